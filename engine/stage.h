@@ -1,0 +1,128 @@
+#pragma once
+// The stage: the top of the display tree, the clock, the animations, the timeline's frame ticks,
+// timers, the random source, and the way in for pointer and keyboard input. The SDL layer and the
+// tests drive it the same way: feed input, advance time, read the tree.
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "scheduler.h"
+#include "tween.h"
+
+namespace eng {
+
+class AudioOut;
+
+// A timer calls back every `delay` ms, `repeat` times (0: until stopped).
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    void start();
+    void stop();
+    bool running() const { return running_; }
+    int count() const { return count_; }
+    double delay;
+    int repeat;
+    std::function<void(Timer&)> onTick;
+
+private:
+    friend class Stage;
+    Timer(class Stage& s, double d, int r, std::weak_ptr<void> owner) : delay(d), repeat(r), stage_(s), owner_(std::move(owner)) {}
+    void schedule();
+    Stage& stage_;
+    std::weak_ptr<void> owner_;
+    bool hasOwner_ = false;
+    bool running_ = false;
+    int count_ = 0;
+    uint64_t entry_ = 0;
+};
+
+class Stage {
+public:
+    Stage(double width, double height, double fps = 30);
+    ~Stage();
+    static Stage& current();
+    static bool exists();
+    // Marks that something on the stage changed, so the next frame must be drawn.
+    static void touch();
+
+    const double width, height, fps;
+
+    Scheduler& clock() { return clock_; }
+    Tweens& tweens() { return tweens_; }
+    double now() const { return clock_.now(); }
+
+    void setRoot(std::shared_ptr<DisplayObject> root);
+    DisplayObject* root() const { return root_.get(); }
+    // Stage-wide key release handlers live here.
+    DisplayObject& keys() { return *keys_; }
+
+    // Timers. The stage keeps a running timer alive; one with an owner stops when the owner is gone.
+    std::shared_ptr<Timer> timer(double delayMs, int repeat, std::function<void(Timer&)> onTick);
+    std::shared_ptr<Timer> timer(double delayMs, int repeat, std::function<void(Timer&)> onTick, std::weak_ptr<void> owner);
+    // A one-shot call after delayMs, dropped if the owner is gone.
+    void after(double delayMs, std::function<void()> fn, std::weak_ptr<void> owner);
+
+    // Uniform draws in [0, 1).
+    double random();
+    void seed(uint64_t s) { rng_.seed(s); }
+
+    // Time. Runs every due timer, tween and frame tick up to now + ms.
+    void advance(double ms);
+    void advanceTo(double t);
+    // When something must happen next without input: the next due call, or negative for never.
+    double nextWake() const;
+    // True while anything moves by itself (a tween runs or a clip plays): draw every frame then.
+    bool animating() const;
+    bool takeDirty();
+
+    // Input, in stage coordinates.
+    void pointerMove(double x, double y);
+    void pointerDown();
+    void pointerUp();
+    void keyUp(int code);
+    void textInput(const std::string& s);
+    void setComposition(const std::string& s);
+    double pointerX() const { return px_; }
+    double pointerY() const { return py_; }
+    // The topmost object under a stage point that takes the pointer.
+    DisplayObject* hitTest(double x, double y) const;
+    // Sends over, down, up and click to an object as if the pointer were on it.
+    void clickObject(DisplayObject& o);
+    TextField* focus() const { return focus_.lock().get(); }
+    void setFocus(TextField* f);
+    // Called when input focus moves between text fields (the SDL layer turns text input on/off).
+    std::function<void(TextField*)> onFocusChange;
+
+    void watchPlaying(std::shared_ptr<Clip> c);
+
+    AudioOut* audio = nullptr;
+
+private:
+    friend class Timer;
+    void frameTick();
+    void ensureTicking();
+    DisplayObject* hitIn(DisplayObject& o, double x, double y) const;
+    void hover(DisplayObject* target);
+    static std::vector<DisplayObject*> chain(DisplayObject* o);
+    void bubble(Ev type, DisplayObject* target);
+
+    Scheduler clock_;
+    Tweens tweens_;
+    std::shared_ptr<DisplayObject> root_;
+    std::shared_ptr<DisplayObject> keys_;
+    std::vector<std::shared_ptr<Timer>> timers_;
+    std::vector<std::weak_ptr<Clip>> playing_;
+    bool ticking_ = false;
+    double nextTick_ = 0;
+    std::mt19937_64 rng_{20261223};
+    double px_ = -1, py_ = -1;
+    std::vector<std::weak_ptr<DisplayObject>> hovered_;
+    std::weak_ptr<DisplayObject> pressed_;
+    std::weak_ptr<TextField> focus_;
+    bool dirty_ = true;
+};
+
+}  // namespace eng

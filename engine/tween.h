@@ -1,0 +1,68 @@
+#pragma once
+// Animations of one numeric property of an object over time. Two kinds:
+//  - loose tweens (`fromTo`): jump to a start value and move to an end value; several may run on
+//    one object and never cancel each other;
+//  - managed tweens (`to`): move from the current value to a target, after an optional delay, and
+//    call back when done; starting one on an object cancels every managed tween still running on
+//    it, and their callbacks never run.
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "display.h"
+#include "ease.h"
+
+namespace eng {
+
+class Scheduler;
+
+struct TweenOptions {
+    double delay = 0;  // seconds
+    Ease ease = Ease::QuadOut;
+    std::function<void()> onComplete;
+    // Tweens alpha and shows the object when it starts, hides it when it ends at alpha 0.
+    bool autoAlpha = false;
+};
+
+class Tweens {
+public:
+    explicit Tweens(Scheduler& clock) : clock_(clock) {}
+
+    void fromTo(DisplayObject& o, Prop p, double from, double to, double seconds, Ease ease);
+    void to(DisplayObject& o, std::vector<std::pair<Prop, double>> targets, double seconds, TweenOptions opt = {});
+    void killManaged(DisplayObject& o);
+
+    // Moves every running tween to the clock's time.
+    void update();
+    bool active() const { return !running_.empty(); }
+    size_t running(const DisplayObject& o) const;
+
+private:
+    struct Track {
+        Prop prop;
+        double from, to;
+    };
+    struct Tween {
+        std::weak_ptr<DisplayObject> target;
+        const DisplayObject* key;
+        std::vector<Track> tracks;
+        double start, end;  // ms
+        Ease ease;
+        bool managed;
+        bool started;  // from-values taken
+        bool autoAlpha;
+        std::function<void()> onComplete;
+        uint64_t startEntry = 0, endEntry = 0;
+        uint64_t id;
+    };
+    void begin(Tween& t);
+    void finish(uint64_t id);
+    static void apply(DisplayObject& o, const Tween& t, double k);
+
+    Scheduler& clock_;
+    std::vector<std::shared_ptr<Tween>> running_;
+    uint64_t nextId_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,84 @@
+// Handlers, hit testing and text input.
+#include <gtest/gtest.h>
+
+#include "stage.h"
+#include "utf8.h"
+
+using namespace eng;
+
+namespace {
+struct Input : ::testing::Test {
+    Stage stage{1150, 900};
+    std::shared_ptr<DisplayObject> root = std::make_shared<DisplayObject>("root");
+    void SetUp() override { stage.setRoot(root); }
+};
+}  // namespace
+
+TEST_F(Input, AttachingTwiceRunsOnceAndDetachingUnknownIsHarmless) {
+    int n = 0;
+    auto h = [&](const Event&) { ++n; };
+    stage.keys().on(Ev::KeyUp, "空格按下01", h);
+    stage.keys().on(Ev::KeyUp, "空格按下01", h);
+    stage.keys().off(Ev::KeyUp, "nothing");
+    stage.keyUp(32);
+    EXPECT_EQ(n, 1);
+    stage.keys().off(Ev::KeyUp, "空格按下01");
+    stage.keys().off(Ev::KeyUp, "空格按下01");
+    stage.keyUp(32);
+    EXPECT_EQ(n, 1);
+}
+
+TEST_F(Input, HandlerDetachedDuringDispatchDoesNotRun) {
+    auto b = root->addChild(std::make_shared<Button>("b", 100, 40, ""));
+    std::vector<std::string> ran;
+    b->on(Ev::Click, "one", [&](const Event&) {
+        ran.push_back("one");
+        b->off(Ev::Click, "two");
+    });
+    b->on(Ev::Click, "two", [&](const Event&) { ran.push_back("two"); });
+    stage.clickObject(*b);
+    EXPECT_EQ(ran, (std::vector<std::string>{"one"}));
+}
+
+TEST_F(Input, TopmostTakesThePointerAndIgnoringObjectsLetItThrough) {
+    auto low = root->addChild(std::make_shared<Button>("low", 100, 100, ""));
+    auto high = root->addChild(std::make_shared<Button>("high", 100, 100, ""));
+    auto cursor = root->addChild(std::make_shared<Button>("cursor", 100, 100, ""));
+    cursor->mouseEnabled = false;
+    EXPECT_EQ(stage.hitTest(50, 50), high);
+    high->visible = false;
+    EXPECT_EQ(stage.hitTest(50, 50), low);
+    EXPECT_EQ(stage.hitTest(150, 50), nullptr);
+}
+
+TEST_F(Input, ClicksBubbleAndOverOutFollowTheChain) {
+    auto panel = root->addChild(std::make_shared<Clip>("panel"));
+    panel->x = 100;
+    auto btn = panel->addChild(std::make_shared<Button>("exit_btn", 50, 50, ""));
+    std::vector<std::string> log;
+    panel->on(Ev::Over, "p", [&](const Event&) { log.push_back("panel over"); });
+    panel->on(Ev::Out, "p", [&](const Event&) { log.push_back("panel out"); });
+    panel->on(Ev::Click, "p", [&](const Event& e) { log.push_back("panel click from " + e.target->name); });
+    btn->on(Ev::Click, "b", [&](const Event&) { log.push_back("button click"); });
+    EXPECT_EQ(root->find("panel.exit_btn"), btn);
+    stage.pointerMove(120, 10);
+    stage.pointerDown();
+    stage.pointerUp();
+    stage.pointerMove(500, 500);
+    EXPECT_EQ(log, (std::vector<std::string>{"panel over", "button click", "panel click from exit_btn", "panel out"}));
+}
+
+TEST_F(Input, InputFieldCountsUtf16Units) {
+    auto f = root->addChild(std::make_shared<TextField>("sr_txt", 200, 40));
+    f->input = true;
+    f->mouseEnabled = true;
+    f->maxChars = 4;
+    stage.clickObject(*f);
+    ASSERT_EQ(stage.focus(), f);
+    stage.textInput("王小");
+    stage.textInput("😀明天");  // the emoji takes two units: only it fits
+    EXPECT_EQ(f->text, "王小😀");
+    EXPECT_EQ(utf8::utf16Length(f->text), 4u);
+    EXPECT_EQ(utf8::length("『你好』"), 4u);
+    EXPECT_EQ(utf8::prefix("『你好』", 2), "『你");
+}

@@ -1,0 +1,174 @@
+// Tween and timer behaviour the game's animations rely on.
+#include <gtest/gtest.h>
+
+#include "ease.h"
+#include "stage.h"
+
+using namespace eng;
+
+namespace {
+
+struct Anim : ::testing::Test {
+    Stage stage{1150, 900};
+    std::shared_ptr<DisplayObject> root = std::make_shared<DisplayObject>("root");
+    std::shared_ptr<Clip> box = std::make_shared<Clip>("box", 120);
+    void SetUp() override {
+        stage.setRoot(root);
+        root->addChild(box);
+    }
+};
+
+}  // namespace
+
+TEST(Ease, KnownValues) {
+    struct Case {
+        Ease e;
+        double t, want;
+    } cases[] = {
+        {Ease::QuadOut, 0.5, 0.75},        {Ease::QuadOut, 0.25, 0.4375},
+        {Ease::BackOut, 0.0, 0.0},         {Ease::BackOut, 1.0, 1.0},
+        {Ease::BackOut, 0.5, 1.0876975},   {Ease::BackInOut, 0.5, 0.5},
+        {Ease::BackInOut, 0.25, -0.0996818},  {Ease::BackInOut, 0.75, 1.0996818},
+    };
+    for (auto& c : cases) EXPECT_NEAR(applyEase(c.e, c.t), c.want, 1e-4) << int(c.e) << " at " << c.t;
+}
+
+TEST_F(Anim, LooseTweenJumpsToStartAndNeverCancels) {
+    box->x = 500;
+    stage.tweens().fromTo(*box, Prop::X, 0, 150, 1.0, Ease::Linear);
+    EXPECT_EQ(box->x, 0);  // jumps at once
+    stage.tweens().fromTo(*box, Prop::Alpha, 0, 1, 1.0, Ease::Linear);
+    stage.advance(500);
+    EXPECT_NEAR(box->x, 75, 1e-9);
+    EXPECT_NEAR(box->alpha, 0.5, 1e-9);
+    stage.advance(600);
+    EXPECT_EQ(box->x, 150);
+    EXPECT_EQ(box->alpha, 1);
+}
+
+TEST_F(Anim, ManagedTweenCancelsEarlierOneAndItsCallback) {
+    int first = 0, second = 0;
+    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 0.5, {.onComplete = [&] { ++first; }});
+    stage.advance(200);
+    stage.tweens().to(*box, {{Prop::Alpha, 0.5}}, 0.5, {.onComplete = [&] { ++second; }});
+    stage.advance(1000);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(box->alpha, 0.5);
+}
+
+TEST_F(Anim, ManagedTweenTakesStartValueAfterDelay) {
+    box->alpha = 1;
+    double seenAt = -1;
+    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 1.0, {.delay = 3, .ease = Ease::Linear, .onComplete = [&] { seenAt = stage.now(); }});
+    stage.advance(2000);
+    box->alpha = 0.8;  // changed during the delay: the tween starts from here
+    stage.advance(1500);
+    EXPECT_NEAR(box->alpha, 0.4, 1e-9);
+    stage.advance(1000);
+    EXPECT_EQ(seenAt, 4000);
+    EXPECT_EQ(box->alpha, 0);
+}
+
+TEST_F(Anim, AutoAlphaShowsAtStartAndHidesAtZero) {
+    box->visible = false;
+    box->alpha = 0;
+    stage.tweens().to(*box, {{Prop::Alpha, 1}}, 1.0, {.autoAlpha = true});
+    EXPECT_TRUE(box->visible);
+    stage.advance(1000);
+    EXPECT_TRUE(box->visible);
+    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 1.0, {.autoAlpha = true});
+    stage.advance(500);
+    EXPECT_TRUE(box->visible);
+    stage.advance(500);
+    EXPECT_FALSE(box->visible);
+}
+
+TEST_F(Anim, PlayheadTweenRoundsToWholeFramesAndStaysStopped) {
+    box->gotoAndStop(1);
+    stage.tweens().to(*box, {{Prop::Frame, 120}}, 2.0, {.ease = Ease::Linear});
+    stage.advance(1000);
+    EXPECT_EQ(box->currentFrame(), 61);  // 1 + 119/2 = 60.5, rounded
+    EXPECT_FALSE(box->playing());
+    stage.advance(1000);
+    EXPECT_EQ(box->currentFrame(), 120);
+}
+
+TEST_F(Anim, CallbackMayStartTweenOnItsOwnObject) {
+    bool done = false;
+    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 0.5, {.onComplete = [&] {
+        box->gotoAndStop(5);
+        stage.tweens().to(*box, {{Prop::Alpha, 1}}, 0.5, {.onComplete = [&] { done = true; }});
+    }});
+    stage.advance(600);
+    EXPECT_EQ(box->currentFrame(), 5);
+    EXPECT_FALSE(done);
+    stage.advance(500);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(box->alpha, 1);
+}
+
+TEST_F(Anim, ObjectRemovedMidTweenGetsNoCallback) {
+    bool called = false;
+    std::weak_ptr<Clip> weak = box;
+    stage.tweens().to(*box, {{Prop::X, 300}}, 1.0, {.onComplete = [&] { called = true; }});
+    stage.tweens().fromTo(*box, Prop::Y, 0, 100, 1.0, Ease::Linear);
+    stage.advance(300);
+    root->removeChild(box.get());
+    box.reset();
+    EXPECT_TRUE(weak.expired());
+    stage.advance(2000);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(stage.tweens().active());
+}
+
+TEST_F(Anim, TimerRepeatsAndStops) {
+    std::vector<double> ticks;
+    auto t = stage.timer(30, 3, [&](Timer&) { ticks.push_back(stage.now()); });
+    t->start();
+    stage.advance(1000);
+    EXPECT_EQ(ticks, (std::vector<double>{30, 60, 90}));
+    EXPECT_FALSE(t->running());
+
+    int n = 0;
+    auto forever = stage.timer(50, 0, [&](Timer& self) {
+        if (++n == 4) self.stop();
+    });
+    forever->start();
+    stage.advance(1000);
+    EXPECT_EQ(n, 4);
+}
+
+TEST_F(Anim, TimerOfReleasedOwnerNeverFires) {
+    int n = 0;
+    auto t = stage.timer(50, 0, [&](Timer&) { ++n; }, box);
+    t->start();
+    stage.advance(120);
+    EXPECT_EQ(n, 2);
+    root->removeChild(box.get());
+    box.reset();
+    stage.advance(500);
+    EXPECT_EQ(n, 2);
+}
+
+TEST_F(Anim, PlayingClipAdvancesAtFrameRateAndWraps) {
+    box->setTotalFrames(4);
+    std::vector<int> entered;
+    for (int f = 1; f <= 4; ++f) box->setAction(f, [&, f] { entered.push_back(f); });
+    box->gotoAndPlay(2);
+    EXPECT_EQ(entered, (std::vector<int>{2}));
+    stage.advance(1000.0 / 30 * 3 + 1);
+    EXPECT_EQ(entered, (std::vector<int>{2, 3, 4, 1}));
+    box->stop();
+    EXPECT_FALSE(stage.animating());
+}
+
+TEST_F(Anim, GotoCurrentFrameDoesNotRerunItsAction) {
+    int runs = 0;
+    box->setAction(1, [&] { ++runs; });
+    box->gotoAndStop(1);
+    EXPECT_EQ(runs, 0);
+    box->gotoAndStop(2);
+    box->gotoAndStop(1);
+    EXPECT_EQ(runs, 1);
+}
