@@ -100,6 +100,10 @@ public:
 
     AudioOut* audio = nullptr;
 
+    // Application exit: the game asks, the platform layer ends the program after this step.
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
 private:
     friend class Timer;
     void frameTick();
@@ -123,6 +127,7 @@ private:
     std::weak_ptr<DisplayObject> pressed_;
     std::weak_ptr<TextField> focus_;
     bool dirty_ = true;
+    bool quitRequested_ = false;
 };
 
 }  // namespace eng
