@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Writes every Orrowen background, the two name-badge pictures and the
+ending pictures as SVG:
+
+    python3 tools/art/backgrounds.py          # all
+    python3 tools/art/backgrounds.py 网吧 03   # only these labels
+
+Output: assets/pictures/bg/<label>.svg and assets/pictures/ending/<n>.svg.
+Shared scenery lives in bg_parts.py, the drawing core in bg_lib.py, the
+ending pictures in bg_ending.py."""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+from bg_lib import *          # noqa: E402,F401
+from bg_parts import *        # noqa: E402,F401
+import bg_scenes              # noqa: E402
+import bg_ending              # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+BG_DIR = os.path.join(ROOT, "assets", "pictures", "bg")
+END_DIR = os.path.join(ROOT, "assets", "pictures", "ending")
+
+
+def main(argv):
+    os.makedirs(BG_DIR, exist_ok=True)
+    os.makedirs(END_DIR, exist_ok=True)
+    jobs = [(BG_DIR, k, v) for k, v in bg_scenes.SCENES.items()]
+    jobs += [(END_DIR, k, v) for k, v in bg_ending.ENDINGS.items()]
+    want = set(argv)
+    total = 0
+    for folder, label, fn in jobs:
+        if want and label not in want:
+            continue
+        p = fn()
+        data = p.svg()
+        path = os.path.join(folder, label + ".svg")
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(data)
+        total += len(data.encode("utf-8"))
+        print("%-40s %7d bytes" % (os.path.relpath(path, ROOT), len(data.encode("utf-8"))))
+    print("total %d bytes" % total)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
