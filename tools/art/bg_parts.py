@@ -513,6 +513,10 @@ def reception(p):
     # big plants
     plant(p, 90, 640, 1.5)
     plant(p, 1060, 640, 1.4)
+    reception_desk(p)
+
+
+def reception_desk(p):
     # the desk: long curved counter
     p.path("M180 470 Q575 430 970 470 L990 500 Q575 460 160 500 Z", "#f4f1ec")
     p.path("M160 500 Q575 460 990 500 L1000 690 Q575 650 150 690 Z", TEAL)
@@ -649,6 +653,18 @@ def meeting_room(p):
     # floor
     p.rect(-3, 620, W + 6, H, "#c9b8a4")
     p.rect(-3, 620, W + 6, 10, "#a8977f", stroke=False)
+    # chairs behind the table (interviewers' side)
+    for x in (330, 820):
+        p.rect(x - 60, 420, 120, 150, NAVY, rx=18)
+        p.rect(x + 30, 424, 26, 142, p.sh(NAVY), stroke=False, rx=10)
+    meeting_table(p)
+    # morning light beams from the window
+    sunlight(p, [(280, 80), (520, 80), (900, 900), (420, 900)], op=0.12)
+    sunlight(p, [(600, 80), (720, 80), (1150, 700), (1150, 880)], op=0.1)
+    plant(p, 1080, 600, 1.1)
+
+
+def meeting_table(p):
     # the long table, seen from the interviewee's side
     p.poly([(210, 560), (940, 560), (1060, 660), (90, 660)], "#e0c9a8")
     p.poly([(90, 660), (1060, 660), (1060, 690), (90, 690)], p.sh("#e0c9a8"))
@@ -659,14 +675,6 @@ def meeting_room(p):
     p.poly([(600, 596), (690, 592), (704, 626), (604, 632)], "#ffffff", sw=2)
     p.rect(780, 580, 34, 40, CREAM, rx=6)
     p.circle(818, 598, 10, "none", stroke="=" + dark(CREAM, 0.7), sw=3)
-    # chairs behind the table (interviewers' side)
-    for x in (330, 820):
-        p.rect(x - 60, 420, 120, 150, NAVY, rx=18)
-        p.rect(x + 30, 424, 26, 142, p.sh(NAVY), stroke=False, rx=10)
-    # morning light beams from the window
-    sunlight(p, [(280, 80), (520, 80), (900, 900), (420, 900)], op=0.12)
-    sunlight(p, [(600, 80), (720, 80), (1150, 700), (1150, 880)], op=0.1)
-    plant(p, 1080, 600, 1.1)
 
 
 def elevator(p):
@@ -926,12 +934,12 @@ def supermarket(p):
             for j in range(4):
                 a = (j + 1) / 4.5
                 ya0, ya1 = top0 + (bot0 - top0) * a, top1 + (bot1 - top1) * a
-                for q in range(6):
-                    u0, u1 = q / 6.0, (q + 0.8) / 6.0
+                for q in range(4):
+                    u0, u1 = q / 4.0, (q + 0.85) / 4.0
                     xa, xb = x0 + (x1 - x0) * u0, x0 + (x1 - x0) * u1
                     yA = ya0 + (ya1 - ya0) * u0
                     yB = ya0 + (ya1 - ya0) * u1
-                    hh = (bot0 - top0) * 0.13 * (1 - (u0 * (1 - (bot1 - top1) / (bot0 - top0))))
+                    hh = (bot0 - top0) * 0.16 * (1 - (u0 * (1 - (bot1 - top1) / (bot0 - top0))))
                     p.poly([(xa, yA), (xb, yB), (xb, yB - hh), (xa, yA - hh)], cols[(j + q + k) % 6], sw=2)
                 p.line(x0, ya0, x1, ya1, STONE, sw=4)
             # hanging aisle sign
@@ -1387,18 +1395,24 @@ def badge_trodden(p):
     p.glow(575, 300, 650, "#b9a7e6", 0.22)
     p.rect(-3, 40, W + 6, 6, "=#e86a8a", stroke=False, op=0.5)
     badge_card(p)
-    # shoe print: sole across the top-left of the card and the bottom-right, the name area clear
+    # shoe print: one sole laid across the card; toe and heel pressed hard,
+    # the arch (over the name area) only faintly
     dirt = "=#6b5a52"
-    p.group('rotate(-28 575 360)', op=0.55)
-    # toe part (upper) and heel part (lower), leaving the name band mostly free
-    p.path("M430 110 Q575 60 720 110 Q760 190 730 255 L420 255 Q390 190 430 110 Z", dirt, stroke=False)
-    p.path("M455 520 L700 520 Q730 600 690 650 Q575 690 460 650 Q420 600 455 520 Z", dirt, stroke=False)
+    rot = 'rotate(-24 575 365)'
+    sole = ("M470 120 Q575 40 690 110 Q730 170 715 250 Q700 320 690 360 Q685 420 700 470 "
+            "Q725 560 690 640 Q575 700 470 640 Q440 560 470 470 Q485 420 470 360 Q455 300 445 250 Q430 170 470 120 Z")
+    p.group(rot, op=0.2)
+    p.path(sole, dirt, stroke=False)
     p.end()
-    p.group('rotate(-28 575 360)', op=0.8)
+    p.group(rot, op=0.55)
+    p.path("M470 120 Q575 40 690 110 Q730 170 715 250 L445 250 Q430 170 470 120 Z", dirt, stroke=False)
+    p.path("M470 480 L700 480 Q725 560 690 640 Q575 700 470 640 Q440 560 470 480 Z", dirt, stroke=False)
+    p.end()
+    p.group(rot, op=0.75)
     for k in range(5):
-        p.rect(440, 125 + k * 25, 280, 9, "=#4a3e3a", stroke=False, rx=4)
-    for k in range(4):
-        p.rect(470, 540 + k * 25, 210, 9, "=#4a3e3a", stroke=False, rx=4)
+        p.rect(462, 118 + k * 25, 240, 9, "=#4a3e3a", stroke=False, rx=4)
+    for k in range(5):
+        p.rect(470, 505 + k * 25, 220, 9, "=#4a3e3a", stroke=False, rx=4)
     p.end()
     # a faint smudge over the name area (keeps the name readable)
     nx, ny, nw, nh = NAME_BOX

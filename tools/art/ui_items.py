@@ -33,7 +33,7 @@ def draw(s, k):
     if k == 1:  # blue-rose necklace
         s.path("M18 16 C18 60 40 70 50 72 C60 70 82 60 82 16", fill="none", stroke=GOLD_D, stroke_width=4.5, stroke_linecap="round")
         s.path("M18 16 C18 60 40 70 50 72 C60 70 82 60 82 16", fill="none", stroke=GOLD, stroke_width=2.5, stroke_linecap="round", stroke_dasharray="3 3")
-        leaf(s, 50, 76, 140, 14); leaf(s, 50, 76, 40, 14)
+        leaf(s, 40, 70, 200, 16); leaf(s, 60, 70, -20, 16)
         rose(s, 50, 76, 14)
         s.circle(50, 94, 3.5, fill=BLUE_L, stroke=BLUE_D, stroke_width=1.5)
     elif k == 2:  # handbag

@@ -209,3 +209,16 @@ def button(s, x, y, w, h, col=CORAL, r=16, state="normal", border=None):
     if border:
         s.rect(x + 1, oy + 1, w - 2, hh - 2, r - 1, fill="none", stroke=border, stroke_width=2)
     return oy, hh
+
+
+def crescent_path(cx, cy, r, bx, by, br):
+    """The part of circle (cx,cy,r) outside circle (bx,by,br), as one path."""
+    dx, dy = bx - cx, by - cy
+    d = math.hypot(dx, dy)
+    a = (r * r - br * br + d * d) / (2 * d)
+    h = math.sqrt(max(r * r - a * a, 0))
+    mx, my = cx + a * dx / d, cy + a * dy / d
+    p1 = (mx + h * dy / d, my - h * dx / d)
+    p2 = (mx - h * dy / d, my + h * dx / d)
+    return "M%s %s A%s %s 0 1 0 %s %s A%s %s 0 0 1 %s %sZ" % tuple(f(v) for v in (
+        p1[0], p1[1], r, r, p2[0], p2[1], br, br, p1[0], p1[1]))

@@ -67,27 +67,26 @@ def kb_highlight():
     s.rect(2, 4, 316, 286, 20, fill=PAPER, stroke=DARK[PAPER], stroke_width=2.5)
     g = s.rad(160, 150, 170, [(0, "#ffffff", 0.8), (1, PEACH, 0.5)])
     s.rect(14, 16, 292, 262, 14, fill=g)
-    # three weary faces peeking over the desk edge
-    for cx, hair, tilt in ((80, NAVY, -8), (160, ROSE, 0), (240, SLATE, 7)):
+    # three weary faces peeking over the desk edge, drafts on the left, coffee on the right
+    for cx, hair, tilt in ((96, NAVY, -8), (160, ROSE, 0), (224, SLATE, 7)):
         s.open(transform="rotate(%s %s 200)" % (tilt, cx))
-        s.ellipse(cx, 178, 46, 50, fill=SKIN, stroke=DARK[SKIN], stroke_width=2.5)
-        s.path("M%s 170 C%s 110 %s 110 %s 170 C%s 140 %s 135 %s 170Z" % tuple(f(v) for v in (
-            cx - 48, cx - 40, cx + 40, cx + 48, cx + 20, cx - 20, cx - 48)), fill=hair, stroke=DARK.get(hair, INK), stroke_width=2.5)
-        for ex in (-17, 17):
-            s.path("M%s 176 Q%s 170 %s 176" % (f(cx + ex - 9), f(cx + ex), f(cx + ex + 9)), fill="none", stroke=INK, stroke_width=3, stroke_linecap="round")
-            s.path("M%s 186 Q%s 192 %s 186" % (f(cx + ex - 8), f(cx + ex), f(cx + ex + 8)), fill="none", stroke=LAV, stroke_width=3, stroke_linecap="round")
-        s.path("M%s 208 Q%s 202 %s 208" % (f(cx - 8), f(cx), f(cx + 8)), fill="none", stroke=DARK[SKIN], stroke_width=2.5, stroke_linecap="round")
+        s.ellipse(cx, 168, 36, 42, fill=SKIN, stroke=DARK[SKIN], stroke_width=2.5)
+        s.path("M%s 164 C%s 104 %s 104 %s 164 C%s 136 %s 132 %s 164Z" % tuple(f(v) for v in (
+            cx - 38, cx - 34, cx + 34, cx + 38, cx + 16, cx - 16, cx - 38)), fill=hair, stroke=DARK.get(hair, INK), stroke_width=2.5)
+        for ex in (-14, 14):
+            s.path("M%s 168 Q%s 163 %s 168" % (f(cx + ex - 7), f(cx + ex), f(cx + ex + 7)), fill="none", stroke=INK, stroke_width=2.5, stroke_linecap="round")
+            s.path("M%s 177 Q%s 182 %s 177" % (f(cx + ex - 6), f(cx + ex), f(cx + ex + 6)), fill="none", stroke=LAV, stroke_width=2.5, stroke_linecap="round")
+        s.path("M%s 196 Q%s 191 %s 196" % (f(cx - 7), f(cx), f(cx + 7)), fill="none", stroke=DARK[SKIN], stroke_width=2.5, stroke_linecap="round")
         s.close()
-    s.path("M262 120 C256 132 256 140 262 142 C268 140 268 132 262 120Z", fill=SKY, stroke=DARK[SKY], stroke_width=1.5)
-    # desk and a tower of drafts with a coffee mug
+    s.path("M252 118 C246 130 246 138 252 140 C258 138 258 130 252 118Z", fill=SKY, stroke=DARK[SKY], stroke_width=1.5)
     s.rect(14, 222, 292, 56, 0, fill=PEACH, stroke=DARK[PEACH], stroke_width=2)
     s.rect(14, 222, 292, 10, fill="#ffffff", opacity=0.35)
-    for k in range(7):
-        s.rect(36 + (k % 2) * 3, 206 - k * 7, 70, 8, 2, fill=CREAM if k % 2 else PAPER, stroke=DARK[CREAM], stroke_width=1.5)
-    s.rect(222, 192, 38, 40, 6, fill=CORAL, stroke=DARK[CORAL], stroke_width=2)
-    s.path("M260 200 C276 200 276 222 260 222", fill="none", stroke=DARK[CORAL], stroke_width=4)
-    for x in (232, 246):
-        s.path("M%s 184 C%s 176 %s 172 %s 164" % (x, x - 6, x + 6, x), fill="none", stroke=STONE, stroke_width=2.5, stroke_linecap="round")
+    for k in range(9):
+        s.rect(20 + (k % 2) * 3, 212 - k * 7, 40, 8, 2, fill=CREAM if k % 2 else PAPER, stroke=DARK[CREAM], stroke_width=1.5)
+    s.rect(266, 196, 28, 34, 5, fill=CORAL, stroke=DARK[CORAL], stroke_width=2)
+    s.path("M294 203 C304 203 304 222 294 222", fill="none", stroke=DARK[CORAL], stroke_width=3.5)
+    for x in (274, 286):
+        s.path("M%s 188 C%s 180 %s 176 %s 168" % (x, x - 5, x + 5, x), fill="none", stroke=STONE, stroke_width=2.5, stroke_linecap="round")
     s.rect(2, 4, 316, 286, 20, fill="none", stroke=CORAL, stroke_width=3)
     save(s, "kb_mc", "production panel kb_mc: shown while the pointer is over its picture (weary team, draft seven)")
 
@@ -103,7 +102,7 @@ def help_base(s):
 
 
 def mini_box(s, x, y, w, h, lines=2):
-    s.rect(x, y, w, h, 8, fill=NAVY, fill_opacity=0.9, stroke=CREAM, stroke_width=2)
+    s.rect(x, y, w, h, 8, fill=NAVY, stroke=CREAM, stroke_width=2)
     for k in range(lines):
         s.rect(x + 20, y + 18 + k * 16, (w - 60) * (1 - 0.3 * k), 6, 3, fill=CREAM, opacity=0.8)
 
@@ -138,7 +137,7 @@ def help_pages():
     for cx, col, hair, fem in ((110, SKY, NAVY, False), (250, PEACH, ROSE, True)):
         s.ellipse(cx, 290, 56, 10, fill=NAVY, opacity=0.15)
         figure(s, cx, 40, 250, col, hair, fem)
-    s.circle(250, 52, 30, fill="none", stroke=CORAL, stroke_width=4, stroke_dasharray="8 5")
+    s.circle(296, 66, 16, fill=CORAL, stroke=CREAM, stroke_width=2); ic.tick(s, 296, 66, 18, CREAM, DARK[CORAL], w=3)
     mini_cursor(s, 262, 150)
     click_burst(s, 262, 150)
     s.rect(340, 120, 150, 46, 10, fill=CREAM, stroke=DARK[CREAM], stroke_width=2)
@@ -154,7 +153,7 @@ def help_pages():
     s = SVG(W, H); help_base(s)
     s.rect(30, 24, 380, 236, 10, fill="#f6e9d7", stroke=DARK[NAVY], stroke_width=2)
     s.rect(30, 24, 380, 150, 10, fill=SKY, opacity=0.5)
-    figure(s, 220, 40, 260, PEACH, TEAL, True)
+    figure(s, 220, 36, 214, PEACH, TEAL, True)
     mini_box(s, 40, 180, 360, 70)
     s.poly([(370, 232), (382, 232), (376, 241)], fill=CORAL)
     for k, icon in enumerate((ic.floppy, ic.folder, ic.auto)):
@@ -337,11 +336,11 @@ def shop():
         col = CORAL if k % 2 == 0 else CREAM
         s.path("M%s 14 H%s V48 A14.65 12 0 0 1 %s 48Z" % (f(x), f(x + 58.6), f(x)), fill=col,
                stroke=DARK[CORAL], stroke_width=1.5)
-    cream_area(s, 24, 62, 200, 40, 20)
-    ic.coin(s, 46, 82, 26)
+    cream_area(s, 24, 70, 200, 40, 20)
+    ic.coin(s, 46, 90, 26)
     s.line(30, 600, W - 30, 600, stroke=CREAM, stroke_width=1.5, stroke_opacity=0.4)
     s.rect(330, 614, 120, 48, 24, fill=DARK[NAVY], fill_opacity=0.7, stroke=CREAM, stroke_width=1.5)
-    save(s, "shop_panel", "shop panel plate gmk_mc; money rmb_txt in the pill (60,62) to (220,102); page number yema_txt in the oval (330,614) 120x48; arrows beside it")
+    save(s, "shop_panel", "shop panel plate gmk_mc; money rmb_txt in the pill (64,70) to (220,110); page number yema_txt in the oval (330,614) 120x48; arrows beside it")
     for state in ("sale", "sold"):
         s = SVG(620, 124)
         sold = state == "sold"

@@ -44,7 +44,7 @@ def draw_figure(s, cx, top, k, female, col, hair, outline=None, op=1.0, simple=F
         s.rect(140, 176, 20, 10, 5, fill=CORAL if L["top"] != CORAL else ROSE, stroke=ol(L["top"]), stroke_width=2)
         # head
         s.ellipse(150, 92, 42, 48, fill=L["skin"], stroke=ol(L["skin"]), stroke_width=sw)
-        s.path("M106 98 C100 40 200 40 194 98 C184 74 170 62 150 70 C132 60 114 74 106 98Z", fill=L["hair"],
+        s.path("M106 98 C92 16 208 16 194 98 C184 74 170 62 150 70 C132 60 114 74 106 98Z", fill=L["hair"],
                stroke=ol(L["hair"]), stroke_width=sw, stroke_linejoin="round")
         s.path("M196 70 C236 74 240 130 224 160 C230 120 214 96 196 92Z", fill=L["hair"], stroke=ol(L["hair"]), stroke_width=sw,
                stroke_linejoin="round")
@@ -83,7 +83,7 @@ LOOKS = {
     False: {"top": NAVY, "top2": SHADE[NAVY], "inner": SKY, "legs": SLATE, "shoes": INK, "skin": SKIN, "hair": "#3b3350"},
     True: {"top": CREAM, "top2": SHADE[CREAM], "inner": SKY, "legs": ROSE, "shoes": NAVY, "skin": SKIN, "hair": "#6a4a7a"},
 }
-GREY = {"top": STONE, "top2": SHADE[STONE], "inner": PAPER, "legs": SLATE, "shoes": SLATE, "skin": PAPER, "hair": SLATE}
+GREY = {"top": STONE, "top2": SHADE[STONE], "inner": PAPER, "legs": "#8f939c", "shoes": SLATE, "skin": "#e4ded6", "hair": "#8f939c"}
 
 
 def sex_figures():
@@ -102,7 +102,7 @@ def sex_figures():
             if look in ("hover", "chosen"):
                 L = dict(L)
                 L["inner"] = "#ffffff" if look == "chosen" else L["inner"]
-            draw_figure(s, 150, 8, 0.96, female, None, None, look=L, op=0.7 if look == "notchosen" else 1.0)
+            draw_figure(s, 150, 8, 0.96, female, None, None, look=L)
             if look == "hover":
                 # rim light on the figure's edge
                 for x, y, r in ((60, 120, 8), (250, 200, 6), (64, 420, 5)):
@@ -172,7 +172,9 @@ def creation_misc():
     rnd = random.Random(7)
     for _ in range(40):
         ic.sparkle(s, rnd.uniform(20, W - 20), rnd.uniform(20, 620), rnd.uniform(3, 8), "#ffffff", rnd.uniform(0.4, 0.9))
-    navy_plate(s, 850, 250, 270, 300, 16, op=0.55)
+    s.rect(852, 256, 270, 300, 16, fill=LAV, opacity=0.35)
+    s.rect(850, 250, 270, 300, 16, fill=PAPER, fill_opacity=0.8, stroke=LAV, stroke_width=2)
+    s.rect(862, 262, 246, 276, 10, fill="none", stroke=CORAL, stroke_width=1.5, stroke_dasharray="2 6", stroke_linecap="round")
     save(s, "create_bg", "creation screen background; spotlights for the figures at x 300 and 650 (feet at y 660), side panel (850,250) 270x300 for the name field and dice")
 
 
@@ -186,20 +188,21 @@ def night_sky(s, W, H, seed=3, horizon=None):
         s.circle(x, y, rnd.uniform(0.8, 2.2), fill=CREAM, opacity=rnd.uniform(0.3, 0.9))
 
 
-def skyline(s, W, base, col, seed, lit=True, hmax=200):
+def skyline(s, W, base, col, seed, lit=True, hmax=200, x0=-10, bottom=None):
     rnd = random.Random(seed)
-    x = -10
-    pts = [(-10, base + 40)]
+    x = x0
+    x1 = W + 10 if x0 < 0 else W
+    pts = [(x0, bottom or base + 40)]
     wins = []
-    while x < W + 10:
-        w = rnd.uniform(40, 110)
+    while x < x1:
+        w = min(rnd.uniform(40, 110), x1 - x)
         h = rnd.uniform(50, hmax)
         pts += [(x, base - h), (x + w, base - h)]
         if lit:
             for _ in range(int(w * h / 900)):
                 wins.append((rnd.uniform(x + 6, x + w - 12), rnd.uniform(base - h + 10, base - 10)))
         x += w + rnd.uniform(-8, 6)
-    pts += [(W + 10, base + 40)]
+    pts += [(x1, bottom or base + 40)]
     s.poly(pts, fill=col)
     for wx, wy in wins:
         if rnd.random() < 0.55:
@@ -212,15 +215,11 @@ def title_bg():
     night_sky(s, W, H, 11)
     g = s.rad(880, 130, 260, [(0, CREAM, 0.35), (1, CREAM, 0)])
     s.circle(880, 130, 260, fill=g)
-    s.circle(880, 130, 54, fill=CREAM)
-    s.circle(904, 116, 48, fill="#2f4270")
+    s.path(crescent_path(880, 130, 54, 904, 116, 48), fill=CREAM)
     skyline(s, W, 800, "#3a3f6e", 5, lit=False, hmax=260)
     skyline(s, W, 860, "#242b4d", 9, lit=True, hmax=180)
     s.rect(0, 860, W, 40, fill="#1a1f38")
-    # soft lane behind the menu rows
-    gg = s.lin(760, 0, 1150, 0, [(0, NAVY, 0), (0.35, NAVY, 0.35), (1, NAVY, 0.5)])
-    s.rect(740, 160, 410, 660, fill=gg)
-    save(s, "title_bg", "title screen background (night city, moon top right, darker lane x 760..1150 for the menu)")
+    save(s, "title_bg", "title screen background (night city, moon top right)")
 
 
 def title_art():
@@ -234,14 +233,13 @@ def title_art():
     for _ in range(70):
         s.circle(rnd.uniform(30, W - 30), rnd.uniform(30, 560), rnd.uniform(0.8, 2.4), fill=CREAM, opacity=rnd.uniform(0.3, 0.9))
     # crescent moon
-    s.circle(310, 250, 170, fill=CREAM)
-    s.circle(370, 206, 150, fill="#2c3a66")
+    s.path(crescent_path(310, 250, 170, 370, 206, 150), fill=CREAM, stroke=DARK[CREAM], stroke_width=2)
     # title shape: a swoosh ribbon with a big star (no letters)
     s.path("M70 380 C200 300 420 300 560 210 C470 320 260 360 70 380Z", fill=CORAL, stroke=DARK[CORAL], stroke_width=3, stroke_linejoin="round")
     s.path("M90 410 C230 350 430 350 550 280 C460 380 270 400 90 410Z", fill=SKY, stroke=DARK[SKY], stroke_width=3, stroke_linejoin="round")
     ic.star(s, 540, 212, 70, "#ffd36b", "#b9822a")
     # the studio tower
-    s.path("M200 860 V520 L240 470 H380 L420 520 V860Z", fill="#2a3158", stroke="#171c36", stroke_width=3)
+    s.path("M200 800 V520 L240 470 H380 L420 520 V800Z", fill="#2a3158", stroke="#171c36", stroke_width=3)
     s.path("M240 470 L310 420 L380 470Z", fill=ROSE, stroke=DARK[ROSE], stroke_width=3, stroke_linejoin="round")
     s.path("M310 420 V380", stroke=STONE, stroke_width=3)
     s.path(sparkle_path(310, 372, 16), fill="#ffd36b")
@@ -252,10 +250,9 @@ def title_art():
             lit = (r * 7 + c * 3) % 5 != 0
             s.rect(x, y, 24, 20, 3, fill="#ffd36b" if lit else "#1f2546", opacity=0.9 if lit else 1)
     # lower city and road glow
-    skyline(s, W, 790, "#323968", 14, lit=True, hmax=150)
-    s.path(rr(10, 10, W - 20, H - 20, 40) + " M0 0 H620 V860 H0Z", fill="none")
-    s.rect(10, 790, W - 20, 60, fill="#20264a")
-    s.path("M10 850 V820 Q310 780 610 820 V850Z", fill="#2b2f55")
+    skyline(s, W - 22, 800, "#323968", 14, lit=True, hmax=150, x0=22, bottom=800)
+    s.path("M10 798 H610 V810 A40 40 0 0 1 570 850 H50 A40 40 0 0 1 10 810Z", fill="#20264a")
+    s.path("M10 810 V806 Q310 776 610 806 V810 A40 40 0 0 1 570 850 H50 A40 40 0 0 1 10 810Z", fill="#2b2f55")
     s.path(rr(10, 10, W - 20, H - 20, 40), fill="none", stroke=CREAM, stroke_width=3)
     save(s, "chuyin_mc", "title key visual chuyin_mc (studio tower, crescent and the title swoosh; no letters)")
 
