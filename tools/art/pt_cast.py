@@ -42,9 +42,11 @@ def arm_pose(name, S):
         "chest": ("f", [(S - 4, 212), (S + 16, 392), (44, 304)], "open", 148),
         "wave": ("f", [(S - 4, 212), (S + 58, 330), (S + 40, 150)], "open", 186),
         "point": ("f", [(S - 4, 212), (S + 52, 340), (S + 26, 178)], "point", 184),
-        "chin": ("f", [(S - 4, 212), (S + 8, 400), (40, 196)], "fist", 160),
-        "glasses": ("f", [(S - 4, 212), (S + 6, 400), (44, 160)], "point", 154),
-        "mouth": ("f", [(S - 4, 212), (S + 6, 400), (36, 178)], "open", 160),
+        "chin": ("f", [(S - 4, 212), (S + 8, 400), (42, 166)], "fist", 158),
+        "glasses": ("f", [(S - 4, 212), (S + 6, 390), (34, 104)], "point", 156),
+        "vsign": ("f", [(S - 4, 212), (S + 52, 340), (S + 26, 178)], "vsign", 184),
+        "fist": ("f", [(S - 4, 212), (S + 16, 392), (48, 300)], "fist", 150),
+        "mouth": ("f", [(S - 4, 212), (S + 10, 396), (36, 150)], "open", 166),
         "cheek": ("f", [(S - 4, 212), (S + 28, 392), (98, 186)], "open", 172),
         "hips": ("b", [(S - 4, 212), (S + 72, 330), (S + 4, 440)], "fist", 60),
         "thumb": ("f", [(S - 4, 212), (S + 40, 390), (74, 296)], "thumb", 200),
@@ -67,6 +69,9 @@ POSE_ARMS = {  # which arm does what: (viewer-left arm, viewer-right arm)
     "chest": ("down", "chest"),
     "wave": ("down", "wave"),
     "point": ("down", "point"),
+    "vsign": ("down", "vsign"),
+    "fist": ("down", "fist"),
+    "hipv": ("hips", "vsign"),
     "chin": ("down", "chin"),
     "glasses": ("down", "glasses"),
     "mouth": ("down", "mouth"),
@@ -154,6 +159,7 @@ class Character:
                  self.face_base()]
         parts.append(self.face_parts(e))
         parts.append(self.hair_front())
+        parts.append(self.brows(e))
         parts.append(self.accessory(e))
         parts.append("".join(front))
         for m in e.get("marks", []):
@@ -163,13 +169,11 @@ class Character:
     def face_parts(self, e):
         g = self.geo
         o = []
-        o.append(F.blush(g, max(e.get("blush", 0), 1 if self.fem and e.get("blush", 0) == 0 else 0)
-                         if self.fem else e.get("blush", 0)))
         for s in (-1, 1):
             o.append(F.eye(s * g["ex"], g["ey"], s, g, e["eyes"], e.get("gaze", (0, 0)), e.get("teary", False)))
         o.append(self.under_eyes(e))
-        for s in (-1, 1):
-            o.append(F.brow(s * (g["ex"] + 2), g["ey"] - g["eh"] - 16, s, g, e["brows"]))
+        b = e.get("blush", 0)
+        o.append(F.blush(g, max(b, 1) if self.fem else b))
         o.append(self.nose())
         o.append(F.mouth(e["mouth"], self.mouth_x(), self.mouth_y(), self.mouth_scale()))
         if e.get("tears"):
@@ -178,6 +182,14 @@ class Character:
 
     def under_eyes(self, e):
         return ""
+
+    brow_sides = (-1, 1)
+
+    def brows(self, e):
+        """Brows are drawn over the fringe so every mood reads."""
+        g = self.geo
+        return "".join(F.brow(s * (g["ex"] + 2), g["ey"] - g["eh"] - 16, s, g, e["brows"])
+                       for s in self.brow_sides)
 
     def mouth_x(self):
         return 2
@@ -364,7 +376,7 @@ class LeadPlanner(Character):
     shirt = Cloth("#cfe6f8", "#a9cce8", "#5f86a8")
     sleeve = cardigan
     cuff = shirt
-    roles = {"default": "down", "happy": "chest", "grin": "behind", "think": "chin", "angry": "point",
+    roles = {"default": "down", "happy": "chest", "grin": "behind", "think": "chin", "angry": "fist",
              "gesture": "glasses", "laugh": "behind"}
     overrides = {
         "开心A": dict(mouth="smile", blush=0),
@@ -559,8 +571,8 @@ class Planner(Character):
     top = Cloth(CREAM, "#f0dcc4", "#b09a80")
     sleeve = jacket
     cuff = Cloth("#3f98a3", "#358690", "#2a6670")
-    roles = {"default": "down", "happy": "point", "grin": "wave", "think": "chin", "angry": "hips",
-             "gesture": "hip1", "laugh": "hips"}
+    roles = {"default": "down", "happy": "vsign", "grin": "wave", "think": "chin", "angry": "hips",
+             "gesture": "hipv", "laugh": "hips"}
     overrides = {
         "普通A": dict(mouth="smirk"),
         "pose1": dict(mouth="smirk"),
@@ -645,7 +657,7 @@ class Shopkeeper(Character):
     face_kind = "round"
     HAIR = "#6b6f7a"
     HAIR_SH = "#555962"
-    shirt = Cloth("#ffd9b8", "#f0bc94", "#a87850")
+    shirt = Cloth(PAPER, "#d9d3cb", "#8f8a84")
     apron = Cloth("#4a6396", "#3c5280", "#25345a")
     sleeve = shirt
     roles = {"default": "down", "happy": "thumb", "grin": "thumb", "think": "chin", "angry": "hips",
@@ -715,9 +727,7 @@ class Shopkeeper(Character):
         mid = ((sh[0] + el[0]) / 2, (sh[1] + el[1]) / 2)
         w = self.arm_w
         out = tube([mid, el, wr], w - 8, SKIN, LINE, SKIN_SH)
-        out += tube([sh, mid], w, self.shirt.base, self.shirt.line, self.shirt.shade)
-        out += tube([(mid[0] * 0.85 + sh[0] * 0.15, mid[1] * 0.85 + sh[1] * 0.15), mid], w + 4,
-                    self.shirt.shade, self.shirt.line)
+        out += tube([sh, mid], w + 4, self.shirt.base, self.shirt.line, self.shirt.shade)
         from pt_draw import angle_of
         ang = a if a is not None else angle_of(el, wr)
         out.append(hand(wr[0], wr[1], ang, kind, 1.45))
@@ -747,6 +757,7 @@ class Shopkeeper(Character):
 class Artist(Character):
     """林雾: quiet, shy concept artist; long hair over one eye, big sweater, a stylus."""
     key = "artr"
+    brow_sides = (1,)
     height = 160
     S = 100
     arm_w = 48
@@ -865,7 +876,7 @@ class Boss(Character):
     shirt = Cloth(PAPER, "#d9d3cb", "#8f8a84")
     sleeve = suit
     cuff = shirt
-    roles = {"default": "down", "happy": "chest", "grin": "thumb", "think": "chin", "angry": "point",
+    roles = {"default": "down", "happy": "chest", "grin": "thumb", "think": "chin", "angry": "fist",
              "gesture": "cross", "laugh": "chest"}
     overrides = {
         "开心A": dict(eyes="closed_happy", mouth="grin", brows="normal", blush=0),
@@ -889,12 +900,17 @@ class Boss(Character):
             x = s * (g["ex"] + g["ew"] + 5)
             o.append(path("M%s l%s 4 M%s l%s -1" % (pts(x, g["ey"] + 2), f(s * 8), pts(x, g["ey"] + 8),
                                                     f(s * 7)), stroke="#e2a98c", w=2))
-            o.append(path("M%s Q%s %s" % (pts(s * 30, 62), pts(s * 40, 80), pts(s * 34, 98)),
-                          stroke="#edb597", w=2.5))
+            o.append(path("M%s Q%s %s" % (pts(s * 20, 68), pts(s * 28, 78), pts(s * 27, 90)),
+                          stroke="#edb597", w=2.2))
         return "".join(o)
 
     def mouth_y(self):
-        return 90
+        return 88
+
+    def nose(self):
+        # a trimmed beard on the chin, then the nose
+        return (path("M-18 109 Q0 102 18 109 Q13 123 0 125 Q-13 123 -18 109Z", "#6b6f7a", "#44474f", 2.5) +
+                path("M4 52 Q10 62 2 68", stroke="#e0a283", w=3))
 
     def hair_back(self):
         return path("M-94 -20 C-106 -150 106 -150 94 -20 L92 40 L-92 40Z", self.HAIR_SH, LINE, 3)
@@ -925,8 +941,8 @@ class Boss(Character):
                "C-76 -52 -84 -32 -88 0Z")
         o = [path(cap, H, LINE, 3)]
         o.append(path("M72 -60 Q80 -110 30 -142 Q104 -124 100 -40 L96 24 L88 -10Z", HS))
-        o.append(path("M-96 30 L-88 0 C-86 -20 -82 -40 -72 -54 L-98 -40Z", "#c9c3bb", LINE, 2.5))
-        o.append(path("M96 30 L88 -10 C86 -30 80 -46 74 -56 L100 -40Z", "#aaa399", LINE, 2.5))
+        o.append(path("M-96 30 L-88 0 C-86 -20 -82 -40 -72 -54 L-98 -40Z", "#8f8b8a", LINE, 2.5))
+        o.append(path("M96 30 L88 -10 C86 -30 80 -46 74 -56 L100 -40Z", "#7a7775", LINE, 2.5))
         o.append(strands("M-60 -62 Q-30 -120 30 -140 M-20 -70 Q10 -120 60 -132 M20 -68 Q50 -100 84 -104", HS, 3))
         o.append(path("M10 -70 Q-10 -46 0 -24", stroke=H, w=5))
         o.append(path("M10 -70 Q-10 -46 0 -24", stroke=LINE, w=1.5))

@@ -118,7 +118,15 @@ def hand(x, y, ang, kind, scale=1.0):
         s.append(path("M-8 22 L-8 28 M0 22 L0 29 M7 21 L7 27", stroke=SKIN_SH, w=2.5))
     elif kind == "point":
         s.append(path("M-14 -2 C-17 12 -15 26 -3 28 C9 29 15 22 14 8 L13 -2 Z", SKIN, LINE, 3))
-        s.append(path("M-2 20 C-4 34 -3 48 1 54 C5 56 8 52 7 46 C6 38 7 28 8 20", SKIN, LINE, 3))
+        s.append(path("M4 18 C3 32 4 46 7 52 C10 56 15 53 15 47 C14 38 15 26 14 12", SKIN, LINE, 3))
+        s.append(path("M-8 20 L-8 26 M-1 21 L-1 27", stroke=SKIN_SH, w=2.5))
+        s.append(path("M-14 6 C-22 12 -20 22 -10 22", SKIN, LINE, 3))
+    elif kind == "vsign":
+        s.append(path("M-14 -2 C-17 12 -15 26 -3 28 C9 29 15 22 14 8 L13 -2 Z", SKIN, LINE, 3))
+        s.append(path("M-10 20 C-16 32 -20 44 -20 50 C-19 55 -13 56 -11 51 C-8 44 -4 32 -1 24",
+                      SKIN, LINE, 3))
+        s.append(path("M2 22 C4 34 6 46 8 52 C11 56 17 54 16 48 C15 40 14 28 12 16", SKIN, LINE, 3))
+        s.append(path("M-14 8 C-4 10 2 14 6 20", stroke=LINE, w=2.5))
     elif kind == "thumb":
         s.append(path("M-14 -2 C-17 12 -15 28 -2 30 C10 31 16 24 15 10 L13 -2 Z", SKIN, LINE, 3))
         s.append(path("M13 6 C24 4 34 8 36 14 C37 19 32 21 27 19 C22 17 18 17 14 18", SKIN, LINE, 3))

@@ -223,7 +223,8 @@ def mark(kind, geo):
     if kind == "anger":
         x, y = R * 0.92, -R * 0.92
         for a in (0, 90, 180, 270):
-            o.append(group([path("M6 -22 Q8 -8 22 -6", stroke="#e86a8a", w=8),
+            o.append(group([path("M6 -22 Q8 -8 22 -6", stroke="#fff6e8", w=13),
+                            path("M6 -22 Q8 -8 22 -6", stroke="#e86a8a", w=8),
                             path("M6 -22 Q8 -8 22 -6", stroke="#ff8f7a", w=3)],
                            "translate(%s %s) rotate(%s)" % (f(x), f(y), a)))
     elif kind == "sweat":
