@@ -74,7 +74,7 @@ DAY = Mood("day", "#ffffff", 0.0, shadow="#8a8fb0", shadow_amt=0.08)
 MORNING = Mood("morning", "#fff0c4", 0.12, shadow="#8fb0e0", shadow_amt=0.25)
 DUSK = Mood("dusk", "#ff9a7e", 0.30, sat=0.1, k=0.92, shadow="#6b4f93",
             shadow_amt=0.38)
-NIGHT = Mood("night", "#2c3e66", 0.50, sat=0.45, k=0.64, shadow="#1f2a4d",
+NIGHT = Mood("night", "#1e2c6e", 0.48, sat=0.35, k=0.74, shadow="#1f2a4d",
              shadow_amt=0.35)
 LATE = Mood("late", "#1f2a4d", 0.60, sat=0.7, k=0.45, shadow="#141b33",
             shadow_amt=0.4)

@@ -27,10 +27,10 @@ def sky(p, y0=0, y1=620, sun=True, clouds=True, seed=3):
             x, y = r() * W, y0 + r() * (y1 - y0) * 0.7
             p.circle(x, y, 1 + r() * 1.6, "=#fff6e8", stroke=False, op=0.4 + r() * 0.5)
         if sun:
-            p.glow(930, 130, 120, "#fff6e8", 0.35)
-            p.circle(930, 130, 38, "=#fff6e8", stroke="=#d8d0c0", sw=3)
-            p.circle(918, 122, 7, "=#ece4d4", stroke=False)
-            p.circle(940, 142, 5, "=#ece4d4", stroke=False)
+            p.glow(700, 100, 120, "#fff6e8", 0.35)
+            p.circle(700, 100, 38, "=#fff6e8", stroke="=#d8d0c0", sw=3)
+            p.circle(688, 92, 7, "=#ece4d4", stroke=False)
+            p.circle(710, 112, 5, "=#ece4d4", stroke=False)
         return
     if sun:
         if m == "morning":
@@ -542,22 +542,27 @@ def reception_close(p):
     # the chair behind the desk, high back
     p.rect(470, 250, 210, 260, ROSE, rx=40)
     p.rect(640, 256, 36, 248, p.sh(ROSE), stroke=False, rx=18)
-    # her silhouette: a soft lavender shape standing up from the seat
-    sil = "=" + mix(LAVENDER, "#ffffff", 0.55)
-    p.group(op=0.7)
-    p.path("M575 150 C520 150 505 200 510 250 C500 300 470 330 470 420 L680 420 C680 330 650 300 640 250 "
-           "C645 200 630 150 575 150 Z", sil, stroke=False)
-    p.ellipse(575, 215, 62, 72, sil, stroke=False)
-    p.end()
-    p.path("M575 150 C520 150 505 200 510 250 C500 300 470 330 470 420 L680 420 C680 330 650 300 640 250 "
-           "C645 200 630 150 575 150 Z", "none", stroke="=#ffffff", sw=4, op=0.7)
-    for i, (x, y) in enumerate(((430, 200), (720, 180), (700, 320), (450, 330), (575, 110))):
-        p.poly(star(x, y, 16, 6, 4), "=#fff6c8", stroke=False, op=0.9)
+    # a soft light falls on the seat
+    p.poly([(510, -3), (640, -3), (780, 425), (370, 425)], "=#fff6e0", stroke=False, op=0.22)
+    # her silhouette rising behind the desk: long hair, shoulders, a ribbon
+    g = p.lin(0, 140, 0, 425, [(0, "#d9cff5"), (0.5, "#c9b6ec"), (1, "#eaa6c0")])
+    sil = ("M575 148 C528 148 508 185 510 232 C508 268 500 296 490 318 C470 328 448 345 440 380 "
+           "L432 425 L718 425 L710 380 C702 345 680 328 660 318 C650 296 642 268 640 232 "
+           "C642 185 622 148 575 148 Z")
+    p.path(sil, g, stroke=False, op=0.9)
+    p.path(sil, "none", stroke="=#ffffff", sw=5, op=0.85)
+    p.path("M545 300 Q575 318 605 300", "none", stroke="=#ffffff", sw=3, op=0.6)
+    p.path("M602 160 L640 140 L636 178 Z M602 160 L640 186 L612 192 Z", "=#e86a8a", stroke="=#b8506c", sw=2)
+    for x, y, r in ((430, 200, 18), (720, 180, 16), (705, 320, 12), (450, 330, 12), (575, 104, 14), (760, 260, 9)):
+        p.poly(star(x, y, r, r * 0.35, 4), "=#fff6c8", stroke=False, op=0.95)
     # the desk, very close: top edge and front
     p.rect(-3, 420, W + 6, 40, "#f4f1ec")
     p.rect(-3, 448, W + 6, 12, p.sh("#f4f1ec"), stroke=False)
     p.rect(-3, 460, W + 6, H, TEAL)
     p.rect(700, 463, 453, H, p.sh(TEAL), stroke=False)
+    p.rect(-3, 470, W + 6, 10, mix(TEAL, "#ffffff", 0.35), stroke=False)
+    p.rect(-3, 660, W + 6, 16, mul(TEAL, 0.8), stroke=False)
+    p.path("M-3 520 Q575 490 1153 520", "none", stroke="=#ffffff", sw=4, op=0.35)
     logo(p, 575, 580, 60, col=CREAM)
     # desk things, large: bell, name stand, pen cup, flowers
     p.ellipse(230, 420, 60, 16, STONE)
@@ -864,8 +869,9 @@ def home(p):
         sunlight(p, [(300, 90), (760, 90), (900, 900), (230, 900)], op=0.16)
         p.glow(520, 260, 500, "#fff6c8", 0.2)
     elif m == "night":
-        p.glow(250, 460, 380, LAMP, 0.45)
-        p.glow(900, 20, 600, "#ffe9a0", 0.12)
+        p.poly([(238, 440), (262, 448), (420, 700), (40, 700)], "=" + LAMP, stroke=False, op=0.16)
+        p.glow(250, 470, 420, LAMP2, 0.4)
+        p.glow(255, 432, 60, LAMP, 0.9)
     else:
         p.glow(130, 490, 300, "#9fd3ff", 0.4)
         sunlight(p, [(450, 120), (760, 120), (820, 900), (420, 900)], col="#9fb4e6", op=0.08)
@@ -1401,18 +1407,18 @@ def badge_trodden(p):
     rot = 'rotate(-24 575 365)'
     sole = ("M470 120 Q575 40 690 110 Q730 170 715 250 Q700 320 690 360 Q685 420 700 470 "
             "Q725 560 690 640 Q575 700 470 640 Q440 560 470 470 Q485 420 470 360 Q455 300 445 250 Q430 170 470 120 Z")
-    p.group(rot, op=0.2)
+    p.group(rot, op=0.16)
     p.path(sole, dirt, stroke=False)
     p.end()
     p.group(rot, op=0.55)
-    p.path("M470 120 Q575 40 690 110 Q730 170 715 250 L445 250 Q430 170 470 120 Z", dirt, stroke=False)
-    p.path("M470 480 L700 480 Q725 560 690 640 Q575 700 470 640 Q440 560 470 480 Z", dirt, stroke=False)
+    p.path("M470 120 Q575 40 690 110 Q730 170 718 230 L440 230 Q430 170 470 120 Z", dirt, stroke=False)
+    p.path("M470 545 L700 545 Q725 600 690 650 Q575 700 470 650 Q440 600 470 545 Z", dirt, stroke=False)
     p.end()
     p.group(rot, op=0.75)
-    for k in range(5):
-        p.rect(462, 118 + k * 25, 240, 9, "=#4a3e3a", stroke=False, rx=4)
-    for k in range(5):
-        p.rect(470, 505 + k * 25, 220, 9, "=#4a3e3a", stroke=False, rx=4)
+    for k in range(4):
+        p.rect(462, 118 + k * 26, 240, 9, "=#4a3e3a", stroke=False, rx=4)
+    for k in range(4):
+        p.rect(470, 560 + k * 24, 220, 9, "=#4a3e3a", stroke=False, rx=4)
     p.end()
     # a faint smudge over the name area (keeps the name readable)
     nx, ny, nw, nh = NAME_BOX

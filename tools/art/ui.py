@@ -6,9 +6,7 @@
 """
 
 import os
-import subprocess
 import sys
-import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -44,24 +42,8 @@ def write_readme(out):
 
 
 def sheet(out):
-    tmp = tempfile.mkdtemp(prefix="uisheet")
-    pngs = []
-    for name, w, h, _ in ui_lib.WRITTEN:
-        big = max(w, h)
-        scale = min(1.0, 300.0 / big) if big > 300 else min(2.0, 120.0 / big)
-        png = os.path.join(tmp, name + ".png")
-        subprocess.run([os.path.join(ROOT, "tools", "svgshot"), os.path.join(out, name + ".svg"), png, "%.3f" % scale],
-                       check=True, stdout=subprocess.DEVNULL)
-        pngs.append(png)
-    dest = os.path.join(ROOT, "docs", "art", "ui_sheet.png")
-    os.makedirs(os.path.dirname(dest), exist_ok=True)
-    args = ["montage"]
-    for p in pngs:
-        args += ["-label", os.path.basename(p)[:-4], p]
-    args += ["-tile", "10x", "-geometry", "240x200+6+6", "-background", "#e9e4dc", "-pointsize", "11",
-             "-colors", "256", "PNG8:" + dest]
-    subprocess.run(args, check=True)
-    print("sheet:", dest, os.path.getsize(dest), "bytes")
+    import ui_sheet
+    ui_sheet.build(ROOT, out, ui_lib.WRITTEN)
 
 
 if __name__ == "__main__":
