@@ -10,7 +10,7 @@ def night(p):
 
 
 # ---------------------------------------------------------------- sky
-def sky(p, y0=0, y1=620, sun=True, clouds=True, seed=3):
+def sky(p, y0=0, y1=620, sun=True, clouds=True, seed=3, sun_at=None):
     m = p.mood.name
     stops = {
         "morning": [(0, "#86c4f2"), (0.6, "#cfe7fb"), (1, "#fff0cf")],
@@ -37,8 +37,9 @@ def sky(p, y0=0, y1=620, sun=True, clouds=True, seed=3):
             p.glow(150, 90, 330, "#fff4c8", 0.85)
             p.circle(150, 90, 46, "=#fffbe8", stroke=False)
         elif m == "dusk":
-            p.glow(870, y1 - 60, 360, "#ffd6a0", 0.8)
-            p.circle(870, y1 - 70, 70, "=#ffe3b0", stroke=False)
+            sx, sy = sun_at or (870, y1 - 70)
+            p.glow(sx, sy + 10, 360, "#ffd6a0", 0.8)
+            p.circle(sx, sy, 70, "=#ffe3b0", stroke=False)
         else:
             p.glow(575, -40, 420, "#ffffff", 0.55)
     if clouds:
@@ -86,7 +87,7 @@ def windows(p, x, y, w, h, cols, rows, seed=1, mw=10, mh=12, frame="#f4f1ec"):
 
 # ---------------------------------------------------------------- city
 def skyline(p, base, seed=7, tone="#b9a7e6", n=14, hmin=90, hmax=260):
-    """Far city silhouettes, flat (aerial perspective)."""
+    """Far city silhouettes, flat (hazy with distance)."""
     r = rng(seed)
     x = -20
     col = p.mood(mix(tone, "#9fd3ff", 0.3))
@@ -199,10 +200,10 @@ def street(p, seed=11):
     sky(p, 0, base, seed=seed)
     skyline(p, base - 120, seed=seed)
     company_tower(p, 870, 170, 120, base - 100, far=True)
-    specs = [(-30, 250, 180, PEACH, CORAL), (220, 230, 260, CREAM, TEAL),
+    fronts = [(-30, 250, 180, PEACH, CORAL), (220, 230, 260, CREAM, TEAL),
              (450, 250, 220, "#d9d2e8", ROSE), (700, 240, 300, "#ffe9cf", LAVENDER),
              (940, 240, 200, PAPER, CORAL)]
-    for i, (x, w, top, wall, aw) in enumerate(specs):
+    for i, (x, w, top, wall, aw) in enumerate(fronts):
         shopfront(p, x, w, top, base, wall, aw, seed + i * 13)
     # pavement, kerb, road
     p.rect(-3, base, W + 6, 90, STONE, sw=3)
@@ -287,7 +288,7 @@ def lane_scene(p):
     vx, vy = 620, 470
     sky(p, 0, 520, seed=31)
     skyline(p, vy + 10, seed=32, hmax=120, hmin=40)
-    # houses left and right in perspective (walls get smaller toward vp)
+    # houses left and right drawn smaller toward the vanishing point
     houses = [(-40, 200, "#ffe9cf", CORAL), (230, 120, CREAM, TEAL), (380, 80, "#e9e0f4", ROSE)]
     for x0, wd, wall, roof in houses:
         s = 1 - (x0 + 40) / 700
@@ -333,7 +334,7 @@ def lane_scene(p):
 
 # ---------------------------------------------------------------- rooms
 def room_box(p, wall, floor, ceil=None, vx=575, vy=400, back=(250, 150, 900, 560)):
-    """One-point perspective box: back wall, side walls, floor, ceiling."""
+    """One-point vanishing box: back wall, side walls, floor, ceiling."""
     bx0, by0, bx1, by1 = back
     ceil = ceil or mix(wall, "#ffffff", 0.4)
     p.poly([(-3, -3), (W + 3, -3), (bx1, by0), (bx0, by0)], ceil)
@@ -457,8 +458,8 @@ def company_front(p):
 
 def dusk_skyline(p):
     """Evening over the city, the studio's tower among the roofs."""
-    sky(p, 0, 640, seed=51)
-    skyline(p, 560, seed=52, hmin=120, hmax=300, tone="#6b5a9a")
+    sky(p, 0, 640, seed=51, sun_at=(860, 420))
+    skyline(p, 560, seed=52, hmin=60, hmax=190, tone="#6b5a9a")
     company_tower(p, 420, 220, 150, 640)
     r = rng(53)
     x = -10
@@ -721,7 +722,7 @@ def elevator(p):
         d = -1 if up else 1
         p.poly([(x - 20, y), (x, y + 26 * d), (x + 20, y)], "=#fff6e8", stroke=False, op=0.8)
         p.rect(x - 7, y - (0 if up else 28), 14, 28, "=#fff6e8", stroke=False, op=0.8)
-    # checker floor in perspective, slightly skewed
+    # checker floor receding, slightly skewed
     def fx(i, y):
         return 575 + 30 + (i * 110 - 30) * (0.6 + (y - 640) / 260.0)
     ys = [640, 680, 730, 790, 860, 940]
@@ -1094,7 +1095,7 @@ def restaurant(p):
 # ---------------------------------------------------------------- outdoors, close-ups
 def sunflower(p, x, y, s=1.0, face=0.0):
     p.path("M%s %s Q%s %s %s %s" % (f(x), f(y), f(x - 10 * s), f(y + 160 * s), f(x + 4 * s), f(y + 330 * s)),
-           "none", stroke="#5fa86a", sw=8 * s)
+           "none", stroke="#3f8a55", sw=8 * s)
     p.ellipse(x - 26 * s, y + 120 * s, 26 * s, 11 * s, "#7cc48a", sw=2, extra='transform="rotate(-25 %s %s)"' % (f(x - 26 * s), f(y + 120 * s)))
     p.ellipse(x + 26 * s, y + 180 * s, 26 * s, 11 * s, "#7cc48a", sw=2, extra='transform="rotate(25 %s %s)"' % (f(x + 26 * s), f(y + 180 * s)))
     for i in range(12):
@@ -1119,16 +1120,20 @@ def sunflower_field(p):
             p.circle(x, y + r() * 6, 5 + j * 1.6, "#ffd86b", stroke=False)
             p.circle(x, y + r() * 6, 2 + j * 0.6, "#a0643c", stroke=False)
     p.rect(-3, 590, W + 6, H, "#5fa86a", stroke=False)
-    # middle rows
-    for j, (yy, s) in enumerate(((560, 0.45), (610, 0.6))):
-        for i in range(14):
-            x = i * 90 + (j * 45) + r() * 20
-            sunflower(p, x, yy + r() * 10, s)
+    # middle rows, each nearer and bigger: a sea of flowers
+    for j, (yy, s) in enumerate(((560, 0.42), (600, 0.52), (650, 0.64), (715, 0.78))):
+        n = int(W / (150 * s)) + 2
+        for i in range(n):
+            x = i * 150 * s + (j % 2) * 75 * s + r() * 20 - 20
+            if abs(x - 600) < 60 + 90 * j:      # keep the path open
+                continue
+            sunflower(p, x, yy + r() * 12, s)
     # near flowers at the edges, leave centre open
     for x, y, s in ((70, 330, 1.3), (200, 420, 1.1), (960, 400, 1.15), (1090, 300, 1.35), (330, 560, 0.85), (830, 560, 0.85)):
         sunflower(p, x, y, s)
     # a dirt path into the field
-    p.path("M520 900 Q560 700 575 600 Q590 700 680 900 Z", "#e0c9a8", stroke=False)
+    p.path("M470 903 Q560 700 590 560 Q610 700 730 903 Z", "#e0c9a8", stroke=False)
+    p.path("M560 903 Q585 700 590 560", "none", stroke=p.sh("#e0c9a8"), sw=3)
 
 
 def cat_box(p):
