@@ -928,7 +928,7 @@ def supermarket(p):
         y = by0 * t
         w = 500 * (1 - t) + 120
         p.rect(575 - w / 2, y + 10, w, 10, "=#ffffff", stroke="=#c9c3bb", sw=2, rx=4)
-    # side aisles: shelves in perspective on left and right
+    # side aisles: shelves receding on left and right
     def side(sign):
         for k in range(3):
             t0, t1 = 0.05 + k * 0.3, 0.28 + k * 0.3
