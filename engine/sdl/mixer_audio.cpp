@@ -1,0 +1,130 @@
+#include "mixer_audio.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace sdl {
+
+namespace {
+int mixVolume(double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * MIX_MAX_VOLUME)); }
+}  // namespace
+
+MixerAudio::MixerAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            std::fprintf(stderr, "orrowen: no sound (%s); playing silently\n", SDL_GetError());
+            return;
+        }
+        ownsAudioSubsystem_ = true;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        std::fprintf(stderr, "orrowen: no sound (%s); playing silently\n", Mix_GetError());
+        Mix_Quit();
+        return;
+    }
+    open_ = true;
+    owner_.assign(static_cast<size_t>(Mix_AllocateChannels(16)), -1);
+}
+
+MixerAudio::~MixerAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [k, c] : chunks_)
+            if (c) Mix_FreeChunk(c);
+        for (auto& [k, m] : music_)
+            if (m) Mix_FreeMusic(m);
+        Mix_CloseAudio();
+        Mix_Quit();
+    }
+    if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool MixerAudio::musicLoops(const std::string& label) { return label != "OP曲" && label != "结束"; }
+
+std::string MixerAudio::fileOf(int channel, const std::string& cue) {
+    const char* folder = channel == 0 ? "bgm" : channel == 2 ? "voice" : "se";
+    return std::string("sound/") + folder + "/" + cue + ".ogg";
+}
+
+void MixerAudio::tell(const std::string& file, const char* what) {
+    if (told_.insert(file).second) std::fprintf(stderr, "orrowen: sound %s: %s; the cue stays silent\n", file.c_str(), what);
+}
+
+Mix_Chunk* MixerAudio::chunk(const std::string& file) {
+    auto it = chunks_.find(file);
+    if (it != chunks_.end()) return it->second;
+    std::string path = assetDir_ + "/" + file;
+    Mix_Chunk* c = nullptr;
+    if (!std::filesystem::exists(path))
+        tell(path, "missing");
+    else if (!(c = Mix_LoadWAV(path.c_str())))
+        tell(path, Mix_GetError());
+    chunks_[file] = c;
+    return c;
+}
+
+Mix_Music* MixerAudio::music(const std::string& file) {
+    auto it = music_.find(file);
+    if (it != music_.end()) return it->second;
+    std::string path = assetDir_ + "/" + file;
+    Mix_Music* m = nullptr;
+    if (!std::filesystem::exists(path))
+        tell(path, "missing");
+    else if (!(m = Mix_LoadMUS(path.c_str())))
+        tell(path, Mix_GetError());
+    music_[file] = m;
+    return m;
+}
+
+void MixerAudio::play(int channel, const std::string& cue, double volume) {
+    if (!open_ || cue.empty()) return;
+    std::string file = fileOf(channel, cue);
+    if (channel == 0) {
+        Mix_Music* m = music(file);
+        if (!m) return;
+        Mix_VolumeMusic(mixVolume(volume));
+        if (Mix_PlayMusic(m, musicLoops(cue) ? -1 : 1) != 0) tell(assetDir_ + "/" + file, Mix_GetError());
+        return;
+    }
+    Mix_Chunk* c = chunk(file);
+    if (!c) return;
+    int ch = Mix_PlayChannel(-1, c, 0);
+    if (ch < 0) {
+        // Every mixer channel is busy: make room and try once more.
+        owner_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(owner_.size()) * 2)), -1);
+        ch = Mix_PlayChannel(-1, c, 0);
+    }
+    if (ch < 0) return;
+    if (static_cast<size_t>(ch) >= owner_.size()) owner_.resize(static_cast<size_t>(ch) + 1, -1);
+    owner_[static_cast<size_t>(ch)] = channel;
+    Mix_Volume(ch, mixVolume(volume));
+}
+
+void MixerAudio::stop(int channel) {
+    if (!open_) return;
+    if (channel == 0) {
+        Mix_HaltMusic();
+        return;
+    }
+    for (size_t i = 0; i < owner_.size(); ++i) {
+        if (owner_[i] != channel) continue;
+        Mix_HaltChannel(static_cast<int>(i));
+        owner_[i] = -1;
+    }
+}
+
+void MixerAudio::setVolume(int channel, double volume) {
+    if (!open_) return;
+    if (channel == 0) {
+        Mix_VolumeMusic(mixVolume(volume));
+        return;
+    }
+    for (size_t i = 0; i < owner_.size(); ++i)
+        if (owner_[i] == channel) Mix_Volume(static_cast<int>(i), mixVolume(volume));
+}
+
+}  // namespace sdl

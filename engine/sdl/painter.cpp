@@ -1,0 +1,321 @@
+#include "painter.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "picture_sizes.h"
+#include "pictures.h"
+#include "utf8.h"
+
+namespace sdl {
+
+namespace {
+
+long g_pictureLoads = 0;
+// Pictures kept rasterised at once; the least recently drawn go first beyond this.
+constexpr size_t kPictureBudget = 384u << 20;
+// Inner margin of a text field, stage pixels.
+constexpr double kGutter = 2;
+// The ideographic em box sits this far above the baseline (as a fraction of the size).
+constexpr double kEmAscent = 0.88;
+
+// Problems with a file are told once per run of the program.
+void reportOnce(const std::string& path, const std::string& what) {
+    static std::set<std::string> told;
+    if (told.insert(path).second) std::fprintf(stderr, "orrowen: picture %s: %s\n", path.c_str(), what.c_str());
+}
+
+std::u32string u32(const std::string& s) {
+    auto v = eng::utf8::decode(s);
+    return std::u32string(v.begin(), v.end());
+}
+
+}  // namespace
+
+SDL_Color colourOf(uint32_t rgba, double alpha) {
+    double a = std::clamp(((rgba & 0xFF) / 255.0) * alpha, 0.0, 1.0);
+    return SDL_Color{static_cast<Uint8>(rgba >> 24), static_cast<Uint8>(rgba >> 16), static_cast<Uint8>(rgba >> 8),
+                     static_cast<Uint8>(std::lround(a * 255))};
+}
+
+// ---------------------------------------------------------------- Affine
+
+Affine Affine::operator*(const Affine& o) const {
+    return Affine{a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
+                  a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+}
+
+SDL_FPoint Affine::apply(double x, double y) const {
+    return SDL_FPoint{static_cast<float>(a * x + c * y + tx), static_cast<float>(b * x + d * y + ty)};
+}
+
+Affine Affine::of(const eng::DisplayObject& o) {
+    double r = o.rotation * M_PI / 180.0;
+    double cs = std::cos(r), sn = std::sin(r);
+    if (o.rotation == 0) cs = 1, sn = 0;
+    return Affine{cs * o.scaleX, sn * o.scaleX, -sn * o.scaleY, cs * o.scaleY, o.x, o.y};
+}
+
+// ---------------------------------------------------------------- Painter
+
+long Painter::pictureLoads() { return g_pictureLoads; }
+
+Painter::Painter(SDL_Renderer* r, std::string assetDir, GlyphCache& glyphs)
+    : r_(r), assetDir_(std::move(assetDir)), glyphs_(glyphs) {}
+
+Painter::~Painter() { setScale(0, 0); }
+
+void Painter::setScale(double sx, double sy) {
+    if (sx == sx_ && sy == sy_) return;
+    for (auto& [k, p] : pictures_)
+        if (p.texture) SDL_DestroyTexture(p.texture);
+    pictures_.clear();
+    lru_.clear();
+    bytes_ = 0;
+    if (sx_ != 0) glyphs_.clear();
+    sx_ = sx, sy_ = sy;
+}
+
+Painter::Picture& Painter::picture(const std::string& key) {
+    auto it = pictures_.find(key);
+    if (it != pictures_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second.lru);
+        return it->second;
+    }
+    Picture p;
+    if (eng::pictures::known(key)) {
+        auto sz = eng::pictures::size(key);
+        p.w = sz.w, p.h = sz.h;
+    }
+    std::string path = assetDir_ + "/pictures/" + key + ".svg";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reportOnce(path, "missing");
+    } else {
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string data = ss.str();
+        auto declared = eng::pictures::svgSize(data);
+        if (!declared) {
+            reportOnce(path, "not a readable SVG (no width and height)");
+        } else {
+            if (!eng::pictures::known(key)) p.w = declared->w, p.h = declared->h;
+            double s = std::max(sx_, sy_);
+            int W = std::max(1, static_cast<int>(std::ceil(declared->w * s)));
+            int H = std::max(1, static_cast<int>(std::ceil(declared->h * s)));
+            SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+            SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, W, H) : nullptr;
+            if (rw) SDL_RWclose(rw);
+            ++g_pictureLoads;
+            if (!surf || surf->w <= 0 || surf->h <= 0) {
+                reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
+            } else {
+                p.texture = SDL_CreateTextureFromSurface(r_, surf);
+                if (!p.texture) {
+                    reportOnce(path, std::string("no texture: ") + SDL_GetError());
+                } else {
+                    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+                    p.bytes = static_cast<size_t>(surf->w) * surf->h * 4;
+                }
+            }
+            if (surf) SDL_FreeSurface(surf);
+        }
+    }
+    bytes_ += p.bytes;
+    lru_.push_front(key);
+    p.lru = lru_.begin();
+    auto& slot = pictures_.emplace(key, std::move(p)).first->second;
+    trim();
+    return slot;
+}
+
+void Painter::trim() {
+    // Never the one just loaded (the front).
+    while (bytes_ > kPictureBudget && lru_.size() > 1) {
+        auto it = pictures_.find(lru_.back());
+        lru_.pop_back();
+        if (it == pictures_.end()) continue;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        bytes_ -= it->second.bytes;
+        pictures_.erase(it);
+    }
+}
+
+void Painter::draw(eng::Stage& stage) {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    setScale(ow / stage.width, oh / stage.height);
+    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
+    SDL_RenderClear(r_);
+    if (eng::DisplayObject* root = stage.root()) drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
+}
+
+using eng::DisplayObject;
+
+void Painter::drawObject(const DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage) {
+    if (!o.visible) return;
+    double al = alpha * std::clamp(o.alpha, 0.0, 1.0);
+    if (al <= 0) return;
+    Affine m = parent * Affine::of(o);
+    if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
+        if (!b->picture().empty()) drawPicture(b->picture(), 0, 0, m, al);
+        if (!b->caption.empty()) drawCaption(*b, m, al);
+    } else if (auto* c = dynamic_cast<const eng::Clip*>(&o)) {
+        if (!c->picture().empty()) drawPicture(c->picture(), c->picX, c->picY, m, al);
+    } else if (auto* s = dynamic_cast<const eng::Shape*>(&o)) {
+        roundRect(s->w, s->h, s->radius, m, colourOf(s->rgba, al));
+    } else if (auto* t = dynamic_cast<const eng::TextField*>(&o)) {
+        drawText(*t, m, al, stage.focus() == t);
+    }
+    for (auto& child : o.children()) drawObject(*child, m, al, stage);
+}
+
+void Painter::drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha) {
+    Picture& p = picture(key);
+    if (p.texture)
+        quad(p.texture, x, y, p.w, p.h, m, colourOf(0xFFFFFFFF, alpha));
+    else
+        markedBox(x, y, p.w, p.h, m, alpha);
+}
+
+void Painter::drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,
+                           int size, bool bold, uint32_t rgba, const Affine& m, double alpha) {
+    double k = sy_;  // glyph pixels per stage pixel
+    int px = std::max(1, static_cast<int>(std::lround(size * k)));
+    SDL_Color col = colourOf(rgba, alpha);
+    for (auto& g : lay.glyphs) {
+        const auto& gl = glyphs_.get(g.ch, px, bold);
+        if (!gl.texture) continue;
+        double base = firstBaseline + g.line * pitch;
+        quad(gl.texture, lineX[g.line] + g.x + gl.left / k, base - gl.ascent / k, gl.w / k, gl.h / k, m, col);
+    }
+}
+
+void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused) {
+    std::u32string s = u32(t.text);
+    size_t compStart = s.size();
+    if (t.input && !t.composition.empty()) s += u32(t.composition);
+    bool caret = focused && t.input;
+    if (s.empty() && !caret) return;
+    double k = sy_;
+    int px = std::max(1, static_cast<int>(std::lround(t.size * k)));
+    auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, t.bold).advance / k; };
+    Layout lay = layoutText(s, t.w - 2 * kGutter, t.wrap, advance);
+    double room = t.w - 2 * kGutter;
+    double f = t.align == eng::Align::Center ? 0.5 : t.align == eng::Align::Right ? 1.0 : 0.0;
+    std::vector<double> lineX;
+    for (double lw : lay.lineWidth) lineX.push_back(kGutter + std::max(0.0, room - lw) * f);
+    double pitch = t.size * t.lineSpacing;
+    double firstBaseline = kGutter + (pitch - t.size) / 2 + kEmAscent * t.size;
+    drawGlyphRun(lay, lineX, firstBaseline, pitch, t.size, t.bold, t.rgba, m, alpha);
+
+    SDL_Color col = colourOf(t.rgba, alpha);
+    double thick = std::max(1.0, t.size / 18.0);
+    for (auto& g : lay.glyphs) {
+        if (g.src < compStart) continue;
+        double base = firstBaseline + g.line * pitch;
+        quad(nullptr, lineX[g.line] + g.x, base + 0.1 * t.size, g.advance, thick, m, col);
+    }
+    if (caret) {
+        double base = firstBaseline + lay.endLine * pitch;
+        double cw = std::max(1.5, 2 / std::max(0.01, sx_));
+        quad(nullptr, lineX[lay.endLine] + lay.endX, base - kEmAscent * t.size, cw, t.size, m, col);
+    }
+}
+
+void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
+    double k = sy_;
+    int px = std::max(1, static_cast<int>(std::lround(b.captionSize * k)));
+    auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, false).advance / k; };
+    Layout lay = layoutText(u32(b.caption), b.w, false, advance);
+    std::vector<double> lineX;
+    for (double lw : lay.lineWidth) lineX.push_back((b.w - lw) / 2);
+    double pitch = b.captionSize * 1.25;
+    double lines = static_cast<double>(lay.lineWidth.size());
+    // The em boxes of all lines, centred in the button.
+    double firstBaseline = b.h / 2 - (lines - 1) * pitch / 2 + (kEmAscent - 0.5) * b.captionSize;
+    drawGlyphRun(lay, lineX, firstBaseline, pitch, b.captionSize, false, b.captionRgba, m, alpha);
+}
+
+// ---------------------------------------------------------------- primitives
+
+void Painter::quad(SDL_Texture* tex, double x, double y, double w, double h, const Affine& m, SDL_Color col) {
+    SDL_Vertex v[4];
+    const double xs[4] = {x, x + w, x, x + w}, ys[4] = {y, y, y + h, y + h};
+    const float us[4] = {0, 1, 0, 1}, vs[4] = {0, 0, 1, 1};
+    // Upright quads land on whole window pixels so text and pictures stay crisp.
+    float dx = 0, dy = 0;
+    if (m.b == 0 && m.c == 0) {
+        SDL_FPoint p = m.apply(x, y);
+        dx = std::round(p.x) - p.x, dy = std::round(p.y) - p.y;
+    }
+    for (int i = 0; i < 4; ++i) {
+        SDL_FPoint p = m.apply(xs[i], ys[i]);
+        v[i].position = SDL_FPoint{p.x + dx, p.y + dy};
+        v[i].color = col;
+        v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
+    }
+    static const int idx[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+}
+
+void Painter::roundRect(double w, double h, double radius, const Affine& m, SDL_Color col) {
+    radius = std::min({radius, w / 2, h / 2});
+    if (radius <= 0.5) {
+        quad(nullptr, 0, 0, w, h, m, col);
+        return;
+    }
+    constexpr int kSeg = 8;
+    std::vector<SDL_Vertex> v;
+    v.push_back(SDL_Vertex{m.apply(w / 2, h / 2), col, {0, 0}});
+    const double cx[4] = {w - radius, radius, radius, w - radius}, cy[4] = {h - radius, h - radius, radius, radius};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kSeg; ++i) {
+            double a = (corner * 90.0 + i * 90.0 / kSeg) * M_PI / 180.0;
+            v.push_back(SDL_Vertex{m.apply(cx[corner] + radius * std::cos(a), cy[corner] + radius * std::sin(a)), col, {0, 0}});
+        }
+    }
+    std::vector<int> idx;
+    int n = static_cast<int>(v.size()) - 1;
+    for (int i = 1; i <= n; ++i) {
+        idx.push_back(0);
+        idx.push_back(i);
+        idx.push_back(i == n ? 1 : i + 1);
+    }
+    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+}
+
+void Painter::lineWin(SDL_FPoint p, SDL_FPoint q, float width, SDL_Color col) {
+    float dx = q.x - p.x, dy = q.y - p.y;
+    float len = std::sqrt(dx * dx + dy * dy);
+    if (len <= 0) return;
+    float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+    SDL_Vertex v[4] = {{{p.x + nx, p.y + ny}, col, {0, 0}}, {{q.x + nx, q.y + ny}, col, {0, 0}},
+                       {{p.x - nx, p.y - ny}, col, {0, 0}}, {{q.x - nx, q.y - ny}, col, {0, 0}}};
+    static const int idx[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+}
+
+void Painter::markedBox(double x, double y, double w, double h, const Affine& m, double alpha) {
+    SDL_Color col = colourOf(0xFF00FFFF, alpha);
+    // Inset by half the line so the outline stays inside the picture's area.
+    double ix = 1.5 / std::max(0.01, sx_), iy = 1.5 / std::max(0.01, sy_);
+    SDL_FPoint tl = m.apply(x + ix, y + iy), tr = m.apply(x + w - ix, y + iy);
+    SDL_FPoint bl = m.apply(x + ix, y + h - iy), br = m.apply(x + w - ix, y + h - iy);
+    const float lw = 3;
+    lineWin(tl, tr, lw, col);
+    lineWin(tr, br, lw, col);
+    lineWin(br, bl, lw, col);
+    lineWin(bl, tl, lw, col);
+    lineWin(tl, br, lw, col);
+    lineWin(tr, bl, lw, col);
+}
+
+}  // namespace sdl

@@ -1,0 +1,79 @@
+#pragma once
+// Draws the display tree into the window: composes each object's transform down the tree, keeps
+// the pictures rasterised from their SVG files at the window's scale, and lays out and draws text
+// from the glyph cache. Everything is drawn as textured triangles, so rotation and scaling at any
+// depth of the tree come out exact.
+#include <SDL.h>
+
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "display.h"
+#include "stage.h"
+#include "text.h"
+
+namespace sdl {
+
+// x' = a x + c y + tx ; y' = b x + d y + ty
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Affine operator*(const Affine& o) const;
+    SDL_FPoint apply(double x, double y) const;
+    static Affine of(const eng::DisplayObject& o);  // position, rotation and scale of one object
+};
+
+class Painter {
+public:
+    Painter(SDL_Renderer* r, std::string assetDir, GlyphCache& glyphs);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears the window and draws the stage's tree, stretched to the renderer's output.
+    void draw(eng::Stage& stage);
+    // Window pixels per stage pixel at the last draw.
+    double scaleX() const { return sx_; }
+    double scaleY() const { return sy_; }
+
+    // Pictures rasterised since the program started.
+    static long pictureLoads();
+
+private:
+    struct Picture {
+        SDL_Texture* texture = nullptr;  // null: missing or unreadable, drawn as a marked box
+        double w = 64, h = 64;           // stage size
+        size_t bytes = 0;
+        std::list<std::string>::iterator lru;
+    };
+    void setScale(double sx, double sy);
+    Picture& picture(const std::string& key);
+    void trim();
+
+    void drawObject(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
+    void drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha);
+    void drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused);
+    void drawCaption(const eng::Button& b, const Affine& m, double alpha);
+    void drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,
+                      int size, bool bold, uint32_t rgba, const Affine& m, double alpha);
+
+    // Primitives, in local coordinates under m.
+    void quad(SDL_Texture* tex, double x, double y, double w, double h, const Affine& m, SDL_Color col);
+    void roundRect(double w, double h, double radius, const Affine& m, SDL_Color col);
+    void lineWin(SDL_FPoint p, SDL_FPoint q, float width, SDL_Color col);  // in window pixels
+    void markedBox(double x, double y, double w, double h, const Affine& m, double alpha);
+
+    SDL_Renderer* r_;
+    std::string assetDir_;
+    GlyphCache& glyphs_;
+    double sx_ = 0, sy_ = 0;
+    std::unordered_map<std::string, Picture> pictures_;
+    std::list<std::string> lru_;  // most recently used first
+    size_t bytes_ = 0;
+};
+
+// The colour of 0xRRGGBBAA with its alpha multiplied by `alpha`.
+SDL_Color colourOf(uint32_t rgba, double alpha);
+
+}  // namespace sdl

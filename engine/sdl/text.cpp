@@ -1,0 +1,253 @@
+#include "text.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+namespace sdl {
+
+namespace {
+
+std::string g_family = "Noto Sans CJK SC";
+long g_rasterisations = 0;
+
+bool fcReady() {
+    static bool ok = FcInit();
+    return ok;
+}
+
+// Reads file, index and weight out of a matched pattern.
+std::optional<FontFace> faceOf(FcPattern* m) {
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(m, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
+    int index = 0, weight = FC_WEIGHT_REGULAR;
+    FcPatternGetInteger(m, FC_INDEX, 0, &index);
+    FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
+    return FontFace{reinterpret_cast<const char*>(file), index, weight >= FC_WEIGHT_BOLD};
+}
+
+}  // namespace
+
+const std::string& fontFamily() { return g_family; }
+void setFontFamily(const std::string& family) { g_family = family; }
+
+std::optional<FontFace> findFont(const std::string& family, bool bold) {
+    if (!fcReady()) return std::nullopt;
+    FcPattern* pat = FcPatternCreate();
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!m) return std::nullopt;
+    bool sameFamily = false;
+    FcChar8* fam = nullptr;
+    for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
+        if (strcasecmp(reinterpret_cast<const char*>(fam), family.c_str()) == 0) sameFamily = true;
+    std::optional<FontFace> face = sameFamily ? faceOf(m) : std::nullopt;
+    FcPatternDestroy(m);
+    return face;
+}
+
+std::optional<FontFace> findFontFor(char32_t ch) {
+    if (!fcReady()) return std::nullopt;
+    FcPattern* pat = FcPatternCreate();
+    FcCharSet* cs = FcCharSetCreate();
+    FcCharSetAddChar(cs, ch);
+    FcPatternAddCharSet(pat, FC_CHARSET, cs);
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    FcCharSetDestroy(cs);
+    if (!m) return std::nullopt;
+    std::optional<FontFace> face;
+    FcCharSet* has = nullptr;
+    if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, ch)) face = faceOf(m);
+    FcPatternDestroy(m);
+    return face;
+}
+
+// ---------------------------------------------------------------- layout
+
+bool isCjk(char32_t c) {
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF) ||
+           c == 0x2026 || c == 0x2014 || c == 0x2015;
+}
+
+namespace {
+
+// Characters that must not begin a line, and ones that must not end it.
+bool noLineStart(char32_t c) {
+    static const std::u32string s = U"，。、！？：；）』」】》〉〕…—～’”,.!?:;)]}%";
+    return s.find(c) != std::u32string::npos;
+}
+bool noLineEnd(char32_t c) {
+    static const std::u32string s = U"（『「【《〈〔‘“([{";
+    return s.find(c) != std::u32string::npos;
+}
+bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+
+}  // namespace
+
+Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const std::function<double(char32_t)>& advance) {
+    Layout out;
+    out.lineWidth.push_back(0);
+    auto& g = out.glyphs;
+    size_t lineStart = 0;  // first glyph of the current line
+    int line = 0;
+    double x = 0;
+    // breakBefore[i]: a new line may begin at glyph i.
+    std::vector<bool> breakBefore;
+
+    auto finishLine = [&](size_t end) {
+        double w = 0;
+        for (size_t i = lineStart; i < end; ++i)
+            if (!isSpace(g[i].ch)) w = std::max(w, g[i].x + g[i].advance);
+        out.lineWidth[line] = w;
+    };
+    auto newLine = [&] {
+        ++line;
+        out.lineWidth.push_back(0);
+        lineStart = g.size();
+        x = 0;
+    };
+
+    for (size_t k = 0; k < text.size(); ++k) {
+        char32_t c = text[k];
+        if (c == U'\r') {
+            if (k + 1 < text.size() && text[k + 1] == U'\n') continue;
+            c = U'\n';
+        }
+        if (c == U'\n') {
+            finishLine(g.size());
+            newLine();
+            continue;
+        }
+        double a = advance(c);
+        if (wrap && x + a > maxWidth && g.size() > lineStart) {
+            if (isSpace(c)) {
+                // A space at the wrap point is swallowed.
+                finishLine(g.size());
+                newLine();
+                continue;
+            }
+            // The last place in this line where a new one may start (or else right here).
+            size_t at = g.size();
+            for (size_t j = g.size(); j > lineStart + 1; --j) {
+                if (breakBefore[j - 1]) {
+                    at = j - 1;
+                    break;
+                }
+            }
+            bool hereOk = !noLineStart(c) && (isCjk(c) || isCjk(g.back().ch) || isSpace(g.back().ch)) &&
+                          !noLineEnd(g.back().ch);
+            if (hereOk) at = g.size();
+            finishLine(at);
+            std::vector<LaidGlyph> moved(g.begin() + static_cast<long>(at), g.end());
+            std::vector<bool> movedBreaks(breakBefore.begin() + static_cast<long>(at), breakBefore.end());
+            g.resize(at);
+            breakBefore.resize(at);
+            newLine();
+            for (size_t j = 0; j < moved.size(); ++j) {
+                moved[j].x = x;
+                moved[j].line = line;
+                x += moved[j].advance;
+                g.push_back(moved[j]);
+                breakBefore.push_back(movedBreaks[j]);
+            }
+        }
+        bool brk = false;
+        if (g.size() > lineStart) {
+            char32_t p = g.back().ch;
+            brk = !noLineStart(c) && !noLineEnd(p) && (isCjk(c) || isCjk(p) || isSpace(p)) && !isSpace(c);
+        }
+        g.push_back({c, x, a, line, k});
+        breakBefore.push_back(brk);
+        x += a;
+    }
+    finishLine(g.size());
+    out.endX = x;
+    out.endLine = line;
+    return out;
+}
+
+// ---------------------------------------------------------------- glyphs
+
+long GlyphCache::rasterisations() { return g_rasterisations; }
+
+GlyphCache::GlyphCache(SDL_Renderer* r, FontFace regular, std::optional<FontFace> bold)
+    : renderer_(r), regular_(std::move(regular)), bold_(std::move(bold)) {}
+
+GlyphCache::~GlyphCache() {
+    clear();
+    for (auto& [k, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+}
+
+void GlyphCache::clear() {
+    for (auto& [k, g] : glyphs_)
+        if (g.texture) SDL_DestroyTexture(g.texture);
+    glyphs_.clear();
+}
+
+TTF_Font* GlyphCache::font(const FontFace& face, int px, bool synthBold) {
+    auto key = std::make_tuple(face.path, face.index, px, synthBold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), px, face.index);
+    if (!f) {
+        std::fprintf(stderr, "orrowen: cannot open font %s (face %d): %s\n", face.path.c_str(), face.index, TTF_GetError());
+    } else {
+        TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        if (synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+const GlyphCache::Glyph& GlyphCache::get(char32_t ch, int px, bool bold) {
+    px = std::max(1, px);
+    auto key = std::make_tuple(ch, px, bold);
+    auto it = glyphs_.find(key);
+    if (it != glyphs_.end()) return it->second;
+
+    const FontFace& face = bold && bold_ ? *bold_ : regular_;
+    bool synth = bold && !bold_;
+    TTF_Font* f = font(face, px, synth);
+    if (f && !TTF_GlyphIsProvided32(f, ch) && ch > 0x7F) {
+        auto fb = fallback_.find(ch);
+        if (fb == fallback_.end()) fb = fallback_.emplace(ch, findFontFor(ch)).first;
+        if (fb->second) {
+            if (TTF_Font* other = font(*fb->second, px, bold)) f = other;
+        }
+    }
+    Glyph g;
+    if (f) {
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+        if (TTF_GlyphMetrics32(f, ch, &minx, &maxx, &miny, &maxy, &adv) == 0) g.advance = adv;
+        g.ascent = TTF_FontAscent(f);
+        g.left = std::min(0, minx);
+        bool blank = ch == U' ' || ch == U'\t' || ch == 0x3000 || ch < 0x20;
+        if (!blank) {
+            SDL_Surface* s = TTF_RenderGlyph32_Blended(f, ch, SDL_Color{255, 255, 255, 255});
+            ++g_rasterisations;
+            if (s) {
+                g.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                g.w = s->w;
+                g.h = s->h;
+                SDL_FreeSurface(s);
+                if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+            }
+        }
+    }
+    return glyphs_.emplace(key, g).first->second;
+}
+
+}  // namespace sdl

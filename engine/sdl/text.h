@@ -1,0 +1,93 @@
+#pragma once
+// Text for the window: finding the CJK face through fontconfig, a cache of rendered glyphs, and
+// line layout. Lines are laid out here, glyph by glyph, so that a line typed one character at a
+// time only ever renders the characters it has not seen before.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace sdl {
+
+struct FontFace {
+    std::string path;
+    int index = 0;        // face index inside a .ttc collection
+    bool realBold = false;  // the face itself is bold (else bold is drawn by the renderer)
+};
+
+// The face fontconfig picks for a family, or nothing when its best match is some other family
+// (fontconfig always answers with something; a stand-in font cannot draw Chinese).
+std::optional<FontFace> findFont(const std::string& family, bool bold);
+// Any installed face that has this character, for the few the main face lacks.
+std::optional<FontFace> findFontFor(char32_t ch);
+
+// The family the game asks for ("Noto Sans CJK SC"). Tests point it elsewhere to see the game
+// refuse to start without it.
+const std::string& fontFamily();
+void setFontFamily(const std::string& family);
+
+// ---------------------------------------------------------------- layout (no SDL)
+
+struct LaidGlyph {
+    char32_t ch;
+    double x;      // pen position from the start of its line
+    double advance;
+    int line;
+    size_t src;    // index of the character in the laid-out text
+};
+
+struct Layout {
+    std::vector<LaidGlyph> glyphs;  // every character except line breaks and spaces swallowed at a wrap
+    std::vector<double> lineWidth;  // without trailing spaces
+    double endX = 0;  // where the caret goes after the last character
+    int endLine = 0;
+};
+
+bool isCjk(char32_t c);
+// Lays text out in lines no wider than maxWidth (when wrap is set). CJK text breaks between any
+// two characters except before closing and after opening punctuation; other text breaks at spaces,
+// and a word longer than a line is cut where it overflows. '\n' always starts a new line.
+Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const std::function<double(char32_t)>& advance);
+
+// ---------------------------------------------------------------- glyphs
+
+class GlyphCache {
+public:
+    struct Glyph {
+        SDL_Texture* texture = nullptr;  // white on transparent; null for blank characters
+        int w = 0, h = 0;                // texture size in pixels
+        int left = 0;                    // texture's left edge relative to the pen, pixels
+        int ascent = 0;                  // texture's top edge above the baseline, pixels
+        int advance = 0;                 // pixels
+    };
+
+    GlyphCache(SDL_Renderer* r, FontFace regular, std::optional<FontFace> bold);
+    ~GlyphCache();
+    GlyphCache(const GlyphCache&) = delete;
+    GlyphCache& operator=(const GlyphCache&) = delete;
+
+    // The glyph of ch at a pixel size; rendered the first time it is asked for.
+    const Glyph& get(char32_t ch, int pixelSize, bool bold);
+    // Drops every glyph (the window's scale changed, so the sizes in use did too).
+    void clear();
+    size_t size() const { return glyphs_.size(); }
+
+    // Glyphs rendered since the program started, over every cache.
+    static long rasterisations();
+
+private:
+    TTF_Font* font(const FontFace& face, int pixelSize, bool synthBold);
+    SDL_Renderer* renderer_;
+    FontFace regular_;
+    std::optional<FontFace> bold_;
+    std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;
+    std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> fonts_;
+    std::map<char32_t, std::optional<FontFace>> fallback_;
+};
+
+}  // namespace sdl

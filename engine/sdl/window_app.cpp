@@ -1,0 +1,341 @@
+#include "window_app.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "mixer_audio.h"
+#include "painter.h"
+#include "picture_sizes.h"
+#include "text.h"
+#include "utf8.h"
+
+namespace sdl {
+
+void registerPictureSizes(const std::string& assetDir) { eng::pictures::registerFolder(assetDir); }
+
+long glyphRasterisations() { return GlyphCache::rasterisations(); }
+long pictureRasterisations() { return Painter::pictureLoads(); }
+
+int keyCode(int k) {
+    if (k >= 32 && k <= 126) return k;
+    if (k == SDLK_RETURN || k == SDLK_ESCAPE || k == SDLK_BACKSPACE || k == SDLK_TAB) return k;
+    if (k == SDLK_KP_ENTER) return 13;
+    return 0;
+}
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60.0;
+
+double wallMs() {
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 / freq;
+}
+
+// Initial window size: the stage's shape, as large as fits comfortably on the display.
+void chooseWindowSize(const eng::Stage& stage, const AppOptions& opt, int& w, int& h) {
+    w = opt.windowWidth, h = opt.windowHeight;
+    if (w > 0 && h > 0) return;
+    SDL_Rect usable{0, 0, 1280, 960};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) usable = SDL_Rect{0, 0, 1280, 960};
+    double k = std::min(usable.w * 0.92 / stage.width, usable.h * 0.92 / stage.height);
+    k = std::max(k, 0.25);
+    if (w > 0) k = w / stage.width;
+    if (h > 0) k = h / stage.height;
+    w = static_cast<int>(std::lround(stage.width * k));
+    h = static_cast<int>(std::lround(stage.height * k));
+}
+
+bool savePng(SDL_Renderer* r, const std::string& path) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(r, &w, &h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return false;
+    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
+              IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) std::fprintf(stderr, "orrowen: cannot save screenshot %s: %s\n", path.c_str(), SDL_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// Everything one run owns, torn down in reverse order however the run ends.
+struct Session {
+    eng::Stage& stage;
+    const AppOptions& opt;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    bool vsync = false;
+    std::unique_ptr<GlyphCache> glyphs;
+    std::unique_ptr<Painter> painter;
+    std::unique_ptr<MixerAudio> audio;
+    eng::AudioOut* oldAudio = nullptr;
+    std::function<void(eng::TextField*)> oldFocusHook;
+    bool hooked = false;
+    bool closeRequested = false;
+
+    Session(eng::Stage& s, const AppOptions& o) : stage(s), opt(o) {}
+    ~Session() {
+        if (hooked) {
+            stage.onFocusChange = oldFocusHook;
+            stage.audio = oldAudio;
+        }
+        if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+        painter.reset();
+        glyphs.reset();
+        audio.reset();
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (window) SDL_DestroyWindow(window);
+        if (TTF_WasInit()) TTF_Quit();
+        IMG_Quit();
+        SDL_Quit();
+    }
+
+    // Stage point of a window point.
+    void toStage(int wx, int wy, double& x, double& y) const {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        x = (wx + 0.5) * stage.width / std::max(1, w);
+        y = (wy + 0.5) * stage.height / std::max(1, h);
+    }
+
+    // Where the input method should put its candidate window: under the focused field.
+    void placeTextInput(eng::TextField* f) {
+        int w = 1, h = 1;
+        SDL_GetWindowSize(window, &w, &h);
+        double kx = w / stage.width, ky = h / stage.height;
+        double xs[4] = {0, f->w, 0, f->w}, ys[4] = {0, 0, f->h, f->h};
+        double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+        for (int i = 0; i < 4; ++i) {
+            double px = xs[i], py = ys[i];
+            f->localToGlobal(px, py);
+            x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
+        }
+        SDL_Rect r{static_cast<int>(x0 * kx), static_cast<int>(y0 * ky), static_cast<int>((x1 - x0) * kx),
+                   static_cast<int>((y1 - y0) * ky)};
+        SDL_SetTextInputRect(&r);
+    }
+
+    void focusChanged(eng::TextField* f) {
+        if (f && f->input) {
+            placeTextInput(f);
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+    }
+
+    // Feeds one SDL event to the stage; true when it may have changed what is shown.
+    bool handle(const SDL_Event& e) {
+        double x, y;
+        switch (e.type) {
+        case SDL_QUIT:
+            closeRequested = true;
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                closeRequested = true;
+                return false;
+            case SDL_WINDOWEVENT_LEAVE:
+                // The pointer left the window: nothing is under it any more.
+                stage.pointerMove(-1, -1);
+                return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                if (auto* f = stage.focus()) placeTextInput(f);
+                return true;
+            default:
+                return true;  // exposed, shown, restored…: draw again
+            }
+        case SDL_MOUSEMOTION:
+            toStage(e.motion.x, e.motion.y, x, y);
+            stage.pointerMove(x, y);
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT) return false;
+            toStage(e.button.x, e.button.y, x, y);
+            stage.pointerMove(x, y);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                stage.pointerDown();
+            else
+                stage.pointerUp();
+            return true;
+        case SDL_KEYDOWN:
+            // Backspace removes the last character of the focused input field.
+            if (e.key.keysym.sym == SDLK_BACKSPACE) {
+                eng::TextField* f = stage.focus();
+                if (f && f->input && f->composition.empty() && !f->text.empty()) {
+                    size_t n = eng::utf8::length(f->text);
+                    f->text = eng::utf8::prefix(f->text, n - 1);
+                    eng::Event ev{eng::Ev::TextInput, f, nullptr, stage.pointerX(), stage.pointerY(), 0};
+                    f->dispatch(ev);
+                    eng::Stage::touch();
+                    return true;
+                }
+            }
+            return false;
+        case SDL_KEYUP: {
+            int code = keyCode(e.key.keysym.sym);
+            if (code) stage.keyUp(code);
+            return true;
+        }
+        case SDL_TEXTINPUT:
+            stage.textInput(e.text.text);
+            return true;
+        case SDL_TEXTEDITING:
+            stage.setComposition(e.edit.text);
+            return true;
+        case SDL_TEXTEDITING_EXT:
+            stage.setComposition(e.editExt.text ? e.editExt.text : "");
+            SDL_free(e.editExt.text);
+            return true;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            return true;
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "orrowen: cannot start the display: %s\n", SDL_GetError());
+        return 1;
+    }
+    Session s(stage, opt);
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "orrowen: cannot start the font engine: %s\n", TTF_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+
+    auto regular = findFont(fontFamily(), false);
+    if (!regular) {
+        std::fprintf(stderr,
+                     "orrowen: the Chinese font \"%s\" is not installed. Install the package fonts-noto-cjk "
+                     "(sudo apt install fonts-noto-cjk) and start the game again.\n",
+                     fontFamily().c_str());
+        return 1;
+    }
+    auto bold = findFont(fontFamily(), true);
+    if (bold && !bold->realBold) bold.reset();
+
+    int w, h;
+    chooseWindowSize(stage, opt, w, h);
+    s.window = SDL_CreateWindow("Orrowen", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!s.window) {
+        std::fprintf(stderr, "orrowen: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!s.renderer) {
+        std::fprintf(stderr, "orrowen: cannot draw into the window: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(s.renderer, &info) == 0)
+        s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();  // on only while an input field has focus
+
+    s.glyphs = std::make_unique<GlyphCache>(s.renderer, *regular, bold);
+    s.painter = std::make_unique<Painter>(s.renderer, opt.assetDir, *s.glyphs);
+    s.audio = std::make_unique<MixerAudio>(opt.assetDir);
+
+    s.oldAudio = stage.audio;
+    s.oldFocusHook = stage.onFocusChange;
+    s.hooked = true;
+    stage.audio = s.audio.get();
+    stage.onFocusChange = [&s](eng::TextField* f) {
+        if (s.oldFocusHook) s.oldFocusHook(f);
+        s.focusChanged(f);
+    };
+    if (eng::TextField* f = stage.focus()) s.focusChanged(f);
+
+    const bool wantShot = !opt.screenshotPath.empty();
+    const double base = stage.now();
+    const double wall0 = wallMs();
+    double stepT = base;
+    bool needDraw = true;
+    bool wasAnimating = false;
+    double lastFrame = -1e9;
+    int code = 0;
+
+    for (;;) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e))
+            if (s.handle(e)) needDraw = true;
+        if (s.closeRequested || stage.quitRequested()) break;
+
+        double t = opt.fixedStep ? stepT : base + (wallMs() - wall0);
+        if (t > stage.now()) {
+            double due = stage.nextWake();
+            if (due >= 0 && due <= t) needDraw = true;  // timers and frame actions may change anything
+            stage.advanceTo(t);
+        }
+        if (stage.quitRequested()) break;
+
+        bool animating = stage.animating();
+        if (stage.takeDirty()) needDraw = true;
+        if (animating || wasAnimating) needDraw = true;  // one more frame after the last movement
+        wasAnimating = animating;
+        bool shotNow = wantShot && stage.now() >= opt.screenshotAtMs;
+
+        if (needDraw || shotNow) {
+            s.painter->draw(stage);
+            if (shotNow) {
+                if (!savePng(s.renderer, opt.screenshotPath)) code = 1;
+                SDL_RenderPresent(s.renderer);
+                break;
+            }
+            SDL_RenderPresent(s.renderer);
+            needDraw = false;
+            if (!opt.fixedStep && !s.vsync) {
+                // No vertical sync to hold the pace: keep to about sixty frames a second.
+                double now = wallMs();
+                double rest = kFrameMs - (now - lastFrame);
+                if (rest > 1) SDL_Delay(static_cast<Uint32>(rest));
+                lastFrame = wallMs();
+            }
+        }
+        if (opt.fixedStep) {
+            stepT += kFrameMs;
+            continue;
+        }
+        if (animating) continue;
+
+        // Nothing moves: sleep until input arrives or the stage has something due.
+        double next = stage.nextWake();
+        if (wantShot) next = next < 0 ? opt.screenshotAtMs : std::min(next, opt.screenshotAtMs);
+        int got;
+        if (next < 0) {
+            got = SDL_WaitEvent(&e);
+        } else {
+            double stageNow = base + (wallMs() - wall0);
+            double wait = next - stageNow;
+            if (wait <= 0) continue;
+            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)));
+        }
+        if (got && s.handle(e)) needDraw = true;
+    }
+    if (onExit) onExit();
+    return code;
+}
+
+}  // namespace sdl

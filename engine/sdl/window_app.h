@@ -1,0 +1,35 @@
+#pragma once
+// The game in a window: SDL2 video, input, text input methods, sound and the frame loop around an
+// eng::Stage. This folder is the only code that talks to SDL.
+#include <functional>
+#include <string>
+
+#include "stage.h"
+
+namespace sdl {
+
+struct AppOptions {
+    std::string assetDir;                   // the assets/ folder
+    int windowWidth = 0, windowHeight = 0;  // 0: a size that fits the display, stage aspect
+    std::string screenshotPath;             // if set: save a PNG of the frame drawn at screenshotAtMs, then quit
+    double screenshotAtMs = 0;              // stage time of the screenshot
+    bool fixedStep = false;                 // advance the stage by exactly 1000/60 ms per frame (screenshots, tests)
+};
+
+// Reads the width and height of every assets/pictures/**/*.svg into eng::pictures.
+void registerPictureSizes(const std::string& assetDir);
+
+// Runs the stage in a window until the window is closed or stage.quitRequested(); `onExit` runs on
+// every normal exit (the save store's write-back). Returns the process exit code: 0 after a normal
+// exit, 1 when the game cannot start (no window, no Chinese font) or a screenshot cannot be saved.
+int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit);
+
+// Counters for tests and for looking at performance.
+long glyphRasterisations();  // glyphs rendered by the font engine since the program started
+long pictureRasterisations();  // SVG pictures rasterised since the program started
+
+// SDL key code -> the game's key code: printable ASCII and the ASCII control keys (Enter 13,
+// Escape 27, Backspace 8, Tab 9) keep their code; anything else is 0 (not passed on).
+int keyCode(int sdlKeycode);
+
+}  // namespace sdl
