@@ -41,7 +41,7 @@ def mocks(root, ui, tmp):
                  ("auto_btn_hover", 1010, 716), ("qr_btn", 1005, 820), ("dhjs_mc", 960, 858), ("tg_btn", 1080, 14),
                  ("dz_mc", 150, 20), ("option_normal", 265, 200), ("option_hover", 265, 290), ("option_pressed", 265, 380),
                  ("sb_mc", 700, 320)],
-        "card": [(bg, 0, 0), ("zz_mc", 0, 0), ("card_plate", 225, 300), ("card_ribbon", 195, 270), ("card_coin", 262, 486),
+        "card": [(bg, 0, 0), ("zz_mc", 0, 0), ("card_plate", 225, 300), ("card_ribbon", 195, 270), ("card_coin", 439, 486),
                  ("tip_plate", 315, 100)],
         "choice": [(bg, 0, 0), ("place_frame", 160, 250), ("place_nameplate", 180, 400), ("place_frame", 450, 250, 1.2, 1.2),
                    ("place_nameplate", 484, 430), ("qrk_mc", 295, 560), ("btn_confirm", 395, 734), ("btn_cancel_hover", 595, 734)],
