@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -617,8 +618,8 @@ struct Song {
         if (hasPc(c, pc)) return true;
         if (strong) return false;
         if (!inScale(pc)) return false;
-        if (hasPc(c, pc + 1) || hasPc(c, pc - 1)) return false;
-        // scale tone clashing with a chromatic chord tone (e.g. G over E major in A minor)
+        // a scale tone a semitone from a chromatic chord tone clashes (G over E major in A minor)
+        if ((hasPc(c, pc + 1) && !inScale(pc + 1)) || (hasPc(c, pc - 1) && !inScale(pc - 1))) return false;
         return true;
     }
 
@@ -636,8 +637,12 @@ struct Song {
             for (double d : r) {
                 MNote n;
                 n.on = on; n.dur = fabs(d); n.rest = d < 0;
-                static const int steps[] = {-2, -1, -1, -1, 1, 1, 1, 2, 0, 3, -3, 2, -2, 4};
-                n.step = m.notes.empty() ? 0 : steps[rng.below(14)];
+                // arch-shaped contour: mostly rising in the first bar, falling in the second
+                static const int mags[] = {1, 1, 1, 1, 2, 2, 3};
+                int bias = bar == 0 ? 1 : -1;
+                int mag = mags[rng.below(7)];
+                n.step = m.notes.empty() ? 0 : (rng.uni() < 0.08 ? 0 : (rng.uni() < 0.72 ? bias : -bias) * mag);
+                if (!m.notes.empty() && n.step == 0 && m.notes.back().step == 0) n.step = -bias;
                 m.notes.push_back(n);
                 on += fabs(d);
             }
@@ -691,9 +696,15 @@ struct Song {
                 }
                 if (strong || last || n.dur >= 2) {
                     // snap to the nearest chord tone, preferring the direction of motion
-                    for (int d = 0; d < 7; ++d) {
+                    for (int d = 0; d < 4; ++d) {
                         if (hasPc(c, target + dir * d)) { target += dir * d; break; }
                         if (hasPc(c, target - dir * d)) { target -= dir * d; break; }
+                    }
+                    if (abs(target - p) > 7) {  // no wide leaps: take the chord tone nearest the last note
+                        for (int d = 1; d < 7; ++d) {
+                            if (hasPc(c, p + dir * d)) { target = p + dir * d; break; }
+                            if (hasPc(c, p - dir * d)) { target = p - dir * d; break; }
+                        }
                     }
                 }
             }
@@ -710,9 +721,21 @@ struct Song {
                 }
                 target = best;
             }
+            if (abs(target - p) > 7) {  // keep the line singable
+                int sgn = target > p ? 1 : -1, q = p + sgn * 2;
+                for (int d = 0; d < 6; ++d) {
+                    if (allowed(q + d, c, strong)) { q += d; break; }
+                    if (allowed(q - d, c, strong)) { q -= d; break; }
+                }
+                target = q;
+            }
             target = std::max(lo, std::min(hi, target));
             double vel = (strong ? 0.8 : 0.65) + (n.dur >= 1 ? 0.05 : 0);
             double dur = n.dur * L.melLegato;
+            if (getenv("ORRO_NOTES")) {
+                static const char* nm[12] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
+                fprintf(stderr, "%s%d/%g%s", nm[target % 12], target / 12 - 1, n.dur, last ? " |\n" : " ");
+            }
             note(L.melInst, target, b, dur, vel, L.melGain, L.melPan, 0.35);
             if (L.dbl != NONE) note(L.dbl, target + L.dblOct, b, dur, vel * 0.8, L.dblGain, -L.melPan + 0.25, 0.45);
             p = target;
@@ -1102,7 +1125,7 @@ static void songPlnr(const string& dir) {
     L.comp = PLUCK; L.compSt = C_STAB; L.compGain = 0.2; L.compLo = 55;
     L.bass = SYNBASS; L.bassSt = B_SYNC; L.bassGain = 0.38;
     L.kick = "x..x..x...x..x.."; L.snare = "....x.......x..o"; L.hat = "xxxxxxxxxxxxxxxx"; L.drumGain = 0.38;
-    L.mel = 0; L.melInst = LEAD; L.melLo = 64; L.melHi = 86; L.melGain = 0.3; L.melLegato = 0.55;
+    L.mel = 0; L.melInst = LEAD; L.melLo = 66; L.melHi = 84; L.melGain = 0.3; L.melLegato = 0.55;
     s.section(A, L);
     Layers L2 = L; L2.dbl = MARIMBA; L2.dblOct = 12; L2.dblGain = 0.16; L2.fill = true; L2.crash = true;
     s.section(A, L2);
