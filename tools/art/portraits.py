@@ -73,17 +73,22 @@ def sheet(files):
     tmp = os.path.join(ROOT, "build", "portraits_sheet")
     os.makedirs(tmp, exist_ok=True)
     shot = os.path.join(ROOT, "tools", "svgshot")
-    pngs = []
+    rows = {}
     for p in files:
         key = os.path.basename(os.path.dirname(p))
         name = os.path.splitext(os.path.basename(p))[0]
         png = os.path.join(tmp, "%s_%s.png" % (key, name))
         subprocess.run([shot, p, png, "0.25"], check=True, stdout=subprocess.DEVNULL)
-        pngs.append(png)
+        rows.setdefault(key, []).append(png)
+    cols = max(len(r) for r in rows.values())
+    tiles = []
+    for key in CAST:  # one row per character, in cast order
+        r = rows.get(key, [])
+        tiles += r + ["null:"] * (cols - len(r))
     os.makedirs(os.path.join(ROOT, "docs", "art"), exist_ok=True)
     out = os.path.join(ROOT, "docs", "art", "portraits_sheet.png")
-    subprocess.run(["montage"] + pngs + ["-tile", "16x", "-geometry", "+4+4", "-background", "#5a5560",
-                                         "-colors", "200", out], check=True)
+    subprocess.run(["montage"] + tiles + ["-tile", "%dx" % cols, "-geometry", "+3+3", "-background", "#5a5560",
+                                          "-depth", "8", "-define", "png:compression-level=9", "PNG24:" + out], check=True)
     print("sheet:", out, os.path.getsize(out), "bytes")
 
 

@@ -43,7 +43,7 @@ def arm_pose(name, S):
         "wave": ("f", [(S - 4, 212), (S + 58, 330), (S + 40, 150)], "open", 186),
         "point": ("f", [(S - 4, 212), (S + 52, 340), (S + 26, 178)], "point", 184),
         "chin": ("f", [(S - 4, 212), (S + 8, 400), (42, 166)], "fist", 158),
-        "glasses": ("f", [(S - 4, 212), (S + 6, 390), (34, 104)], "point", 156),
+        "glasses": ("f", [(S - 4, 212), (S + 6, 390), (30, 92)], "point", 158),
         "vsign": ("f", [(S - 4, 212), (S + 52, 340), (S + 26, 178)], "vsign", 184),
         "fist": ("f", [(S - 4, 212), (S + 16, 392), (48, 300)], "fist", 150),
         "mouth": ("f", [(S - 4, 212), (S + 10, 396), (36, 150)], "open", 166),
@@ -302,7 +302,7 @@ class Receptionist(Character):
     }
 
     def geo_extra(self):
-        return dict(iris="#c0705a", iris_dk="#7a3d33", iris_lt="#f0b08a", brow=self.HAIR_SH, ew=27, eh=29,
+        return dict(iris="#c0705a", iris_dk="#7a3d33", iris_lt="#f0b08a", brow=dark(self.HAIR_SH, 0.68), ew=27, eh=29,
                     ex=42, ey=30)
 
     def hair_back(self):
@@ -395,7 +395,7 @@ class LeadPlanner(Character):
 
     def geo_extra(self):
         return dict(ew=24, eh=19, lash=4.5, ex=40, ey=30, iris="#4a5a86", iris_dk="#2c3e66", iris_lt="#8fa6d0",
-                    brow=self.HAIR_SH, brow_w=6.5)
+                    brow=dark(self.HAIR_SH, 0.68), brow_w=6.5)
 
     def face_w(self):
         return 89
@@ -584,7 +584,7 @@ class Planner(Character):
 
     def geo_extra(self):
         return dict(ew=27, eh=28, ex=41, ey=30, lash=5.5, iris="#e8705a", iris_dk="#a8453a", iris_lt="#ffc0a0",
-                    brow=self.HAIR_SH, brow_w=5)
+                    brow=dark(self.HAIR_SH, 0.68), brow_w=5)
 
     def hair_back(self):
         H, HS = self.HAIR, self.HAIR_SH
@@ -783,7 +783,7 @@ class Artist(Character):
 
     def geo_extra(self):
         return dict(ew=26, eh=28, ex=41, ey=31, lash=5, iris="#5a86c0", iris_dk="#2c3e66", iris_lt="#9fd3ff",
-                    brow=self.HAIR_SH, brow_w=4.5)
+                    brow=dark(self.HAIR_SH, 0.68), brow_w=4.5)
 
     def hair_back(self):
         d = ("M-100 -40 C-114 -152 114 -152 100 -40 C110 60 120 200 124 330 C126 380 120 420 112 450 "
@@ -844,8 +844,8 @@ class Artist(Character):
         H, HS = self.HAIR, self.HAIR_SH
         cap = ("M-100 130 C-108 60 -112 -20 -102 -64 C-90 -118 -40 -136 8 -134 C64 -132 106 -100 104 -30 "
                "C104 40 102 100 98 150 L88 110 C84 60 82 14 74 -16 Q66 -2 58 8 Q54 -16 44 -26 "
-               "Q38 -10 30 -2 C18 10 2 30 -14 54 C-24 70 -34 80 -46 88 Q-44 72 -48 64 "
-               "Q-56 78 -66 84 Q-68 72 -70 60 C-76 80 -82 100 -100 130Z")
+               "Q38 -10 30 -2 C14 8 -2 26 -16 46 C-26 60 -36 68 -48 76 Q-46 64 -50 58 "
+               "Q-58 68 -68 72 Q-70 62 -72 54 C-78 76 -84 100 -100 130Z")
         o = []
         for s in (-1, 1):
             lock = "M%s C%s %s %s L%s L%s L%s C%s %s %sZ" % (
@@ -888,7 +888,7 @@ class Boss(Character):
 
     def geo_extra(self):
         return dict(ew=23, eh=17, lash=4.5, ex=40, ey=30, iris="#5b6f8a", iris_dk="#2c3e66", iris_lt="#9fb6d0",
-                    brow=self.HAIR_SH, brow_w=8)
+                    brow=dark(self.HAIR_SH, 0.68), brow_w=8)
 
     def face_w(self):
         return 90

@@ -160,8 +160,8 @@ def mouth(kind, x, y, sc=1.0):
     elif kind == "pout":
         o.append(path("M-8 3 Q-4 -3 0 1 Q4 -3 8 3", stroke=L, w=3))
     elif kind == "shout":
-        o.append(path("M-19 -5 Q0 -8 19 -5 Q15 17 0 18 Q-15 17 -19 -5Z", MOUTH_IN, L, 3))
-        o.append(path("M-17 -4 Q0 -7 17 -4 L15.5 1 Q0 -1 -15.5 1Z", "#ffffff"))
+        o.append(path("M-18 5 Q0 -10 18 5 Q16 19 0 20 Q-16 19 -18 5Z", MOUTH_IN, L, 3))
+        o.append(path("M-15.5 2.5 Q0 -7.5 15.5 2.5 L15 7 Q0 -2 -15 7Z", "#ffffff"))
     elif kind == "grit":
         o.append(path("M-16 -4 Q0 -1 16 -4 L14 8 Q0 11 -14 8Z", "#ffffff", L, 3))
         o.append(path("M-15 2 Q0 5 15 2 M-6 -2.5 L-6 9.5 M5 -2.5 L5 9.5", stroke=L, w=1.8))
