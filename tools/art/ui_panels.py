@@ -60,35 +60,62 @@ def panel_plate():
     save(s, "zzbg_mc", "shared panel plate zzbg_mc (roster, production, help, title load); header band y 20..116")
 
 
-def kb_highlight():
-    """Production panel: what shows while the pointer rests on its picture (our team, on draft seven)."""
+def team_picture(weary):
+    """The production panel's picture (our team at the desk) and, for kb_mc, the same team
+    on draft seven."""
     s = SVG(320, 300)
     s.rect(4, 10, 312, 286, 20, fill=INK, opacity=0.25)
     s.rect(2, 4, 316, 286, 20, fill=PAPER, stroke=DARK[PAPER], stroke_width=2.5)
-    g = s.rad(160, 150, 170, [(0, "#ffffff", 0.8), (1, PEACH, 0.5)])
+    if weary:
+        g = s.rad(160, 150, 170, [(0, "#ffffff", 0.8), (1, LAV, 0.55)])
+    else:
+        g = s.rad(160, 150, 170, [(0, "#ffffff", 0.9), (1, SKY, 0.6)])
     s.rect(14, 16, 292, 262, 14, fill=g)
-    # three weary faces peeking over the desk edge, drafts on the left, coffee on the right
+    if not weary:
+        for x, y, r in ((40, 44, 8), (282, 60, 10), (60, 110, 5), (250, 30, 5), (160, 40, 7)):
+            ic.sparkle(s, x, y, r, "#ffd36b")
+    # three faces over the desk edge
     for cx, hair, tilt in ((96, NAVY, -8), (160, ROSE, 0), (224, SLATE, 7)):
-        s.open(transform="rotate(%s %s 200)" % (tilt, cx))
+        if not weary:
+            tilt = -tilt / 2
+        s.open(transform="rotate(%s %s 200)" % (f(tilt), cx))
         s.ellipse(cx, 168, 36, 42, fill=SKIN, stroke=DARK[SKIN], stroke_width=2.5)
         s.path("M%s 164 C%s 104 %s 104 %s 164 C%s 136 %s 132 %s 164Z" % tuple(f(v) for v in (
             cx - 38, cx - 34, cx + 34, cx + 38, cx + 16, cx - 16, cx - 38)), fill=hair, stroke=DARK.get(hair, INK), stroke_width=2.5)
         for ex in (-14, 14):
-            s.path("M%s 168 Q%s 163 %s 168" % (f(cx + ex - 7), f(cx + ex), f(cx + ex + 7)), fill="none", stroke=INK, stroke_width=2.5, stroke_linecap="round")
-            s.path("M%s 177 Q%s 182 %s 177" % (f(cx + ex - 6), f(cx + ex), f(cx + ex + 6)), fill="none", stroke=LAV, stroke_width=2.5, stroke_linecap="round")
-        s.path("M%s 196 Q%s 191 %s 196" % (f(cx - 7), f(cx), f(cx + 7)), fill="none", stroke=DARK[SKIN], stroke_width=2.5, stroke_linecap="round")
+            if weary:
+                s.path("M%s 168 Q%s 163 %s 168" % (f(cx + ex - 7), f(cx + ex), f(cx + ex + 7)), fill="none", stroke=INK, stroke_width=2.5, stroke_linecap="round")
+                s.path("M%s 177 Q%s 182 %s 177" % (f(cx + ex - 6), f(cx + ex), f(cx + ex + 6)), fill="none", stroke=LAV, stroke_width=2.5, stroke_linecap="round")
+            else:
+                s.path("M%s 170 Q%s 162 %s 170" % (f(cx + ex - 7), f(cx + ex), f(cx + ex + 7)), fill="none", stroke=INK, stroke_width=3, stroke_linecap="round")
+                s.ellipse(cx + ex * 1.5, 182, 6, 3.5, fill=ROSE, opacity=0.35)
+        if weary:
+            s.path("M%s 196 Q%s 191 %s 196" % (f(cx - 7), f(cx), f(cx + 7)), fill="none", stroke=DARK[SKIN], stroke_width=2.5, stroke_linecap="round")
+        else:
+            s.path("M%s 190 Q%s 200 %s 190Z" % (f(cx - 9), f(cx), f(cx + 9)), fill=CORAL, stroke=DARK[SKIN], stroke_width=2, stroke_linejoin="round")
         s.close()
-    s.path("M252 118 C246 130 246 138 252 140 C258 138 258 130 252 118Z", fill=SKY, stroke=DARK[SKY], stroke_width=1.5)
+    if weary:
+        s.path("M252 118 C246 130 246 138 252 140 C258 138 258 130 252 118Z", fill=SKY, stroke=DARK[SKY], stroke_width=1.5)
     s.rect(14, 222, 292, 56, 0, fill=PEACH, stroke=DARK[PEACH], stroke_width=2)
     s.rect(14, 222, 292, 10, fill="#ffffff", opacity=0.35)
-    for k in range(9):
+    for k in range(9 if weary else 1):
         s.rect(20 + (k % 2) * 3, 212 - k * 7, 40, 8, 2, fill=CREAM if k % 2 else PAPER, stroke=DARK[CREAM], stroke_width=1.5)
-    s.rect(266, 196, 28, 34, 5, fill=CORAL, stroke=DARK[CORAL], stroke_width=2)
-    s.path("M294 203 C304 203 304 222 294 222", fill="none", stroke=DARK[CORAL], stroke_width=3.5)
+    s.rect(266, 196, 28, 34, 5, fill=CORAL if weary else TEAL, stroke=DARK[CORAL] if weary else DARK[TEAL], stroke_width=2)
+    s.path("M294 203 C304 203 304 222 294 222", fill="none", stroke=DARK[CORAL] if weary else DARK[TEAL], stroke_width=3.5)
     for x in (274, 286):
         s.path("M%s 188 C%s 180 %s 176 %s 168" % (x, x - 5, x + 5, x), fill="none", stroke=STONE, stroke_width=2.5, stroke_linecap="round")
-    s.rect(2, 4, 316, 286, 20, fill="none", stroke=CORAL, stroke_width=3)
-    save(s, "kb_mc", "production panel kb_mc: shown while the pointer is over its picture (weary team, draft seven)")
+    if not weary:
+        ic.star(s, 160, 250, 30)
+    s.rect(2, 4, 316, 286, 20, fill="none", stroke=CORAL if weary else TEAL, stroke_width=3)
+    if weary:
+        save(s, "kb_mc", "production panel kb_mc: shown over the picture while the pointer rests on it (the team on draft seven)")
+    else:
+        save(s, "zzxg_lh", "production panel picture lh_mc: our team at the desk, all smiles")
+
+
+def kb_highlight():
+    team_picture(False)
+    team_picture(True)
 
 
 # ---- help pages ----------------------------------------------------------
