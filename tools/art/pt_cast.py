@@ -44,6 +44,7 @@ def arm_pose(name, S):
         "point": ("f", [(S - 4, 212), (S + 52, 340), (S + 26, 178)], "point", 184),
         "chin": ("f", [(S - 4, 212), (S + 8, 400), (42, 166)], "fist", 158),
         "glasses": ("f", [(S - 4, 212), (S + 6, 390), (30, 92)], "point", 158),
+        "present": ("f", [(S - 4, 212), (S + 40, 360), (S + 100, 310)], "open", -112),
         "vsign": ("f", [(S - 4, 212), (S + 52, 340), (S + 26, 178)], "vsign", 184),
         "fist": ("f", [(S - 4, 212), (S + 16, 392), (48, 300)], "fist", 150),
         "mouth": ("f", [(S - 4, 212), (S + 10, 396), (36, 150)], "open", 166),
@@ -70,6 +71,7 @@ POSE_ARMS = {  # which arm does what: (viewer-left arm, viewer-right arm)
     "wave": ("down", "wave"),
     "point": ("down", "point"),
     "vsign": ("down", "vsign"),
+    "present": ("clasp", "present"),
     "fist": ("down", "fist"),
     "hipv": ("hips", "vsign"),
     "chin": ("down", "chin"),
@@ -291,8 +293,8 @@ class Receptionist(Character):
     scarf = Cloth("#9fd3ff", "#7cb3e0", "#4f7fa8")
     sleeve = jacket
     cuff = blouse
-    roles = {"default": "down", "happy": "wave", "grin": "mouth", "think": "chin", "angry": "hips",
-             "gesture": "chest", "laugh": "mouth"}
+    roles = {"default": "clasp", "happy": "wave", "grin": "mouth", "think": "chin", "angry": "hips",
+             "gesture": "present", "laugh": "mouth"}
     overrides = {
         "开心C": dict(eyes="closed_happy", mouth="cat", brows="soft", marks=["sparkle"]),
         "普通A": dict(mouth="smile"),
