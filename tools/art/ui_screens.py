@@ -225,36 +225,76 @@ def title_bg():
 def title_art():
     W, H = 620, 860
     s = SVG(W, H)
-    # the key visual: the star-dust studio tower under a huge crescent, on a round plate of night
-    g = s.lin(0, 0, 0, H, [(0, "#24345a"), (0.55, "#4a4f93"), (1, "#e7a7b0")])
+    # the key visual: the star-dust studio tower under a huge crescent, ringed by the title's orbit
+    g = s.lin(0, 0, 0, H, [(0, "#1f2d52"), (0.5, "#46508f"), (0.78, "#9a86c4"), (1, "#f2b3a8")])
     s.path(rr(10, 10, W - 20, H - 20, 40), fill=g, stroke=CREAM, stroke_width=3)
-    s.path(rr(24, 24, W - 48, H - 48, 30), fill="none", stroke=LAV, stroke_width=1.5, stroke_opacity=0.6)
     rnd = random.Random(21)
-    for _ in range(70):
-        s.circle(rnd.uniform(30, W - 30), rnd.uniform(30, 560), rnd.uniform(0.8, 2.4), fill=CREAM, opacity=rnd.uniform(0.3, 0.9))
-    # crescent moon
-    s.path(crescent_path(310, 250, 170, 370, 206, 150), fill=CREAM, stroke=DARK[CREAM], stroke_width=2)
-    # title shape: a swoosh ribbon with a big star (no letters)
-    s.path("M70 380 C200 300 420 300 560 210 C470 320 260 360 70 380Z", fill=CORAL, stroke=DARK[CORAL], stroke_width=3, stroke_linejoin="round")
-    s.path("M90 410 C230 350 430 350 550 280 C460 380 270 400 90 410Z", fill=SKY, stroke=DARK[SKY], stroke_width=3, stroke_linejoin="round")
-    ic.star(s, 540, 212, 70, "#ffd36b", "#b9822a")
+    for _ in range(90):
+        s.circle(rnd.uniform(30, W - 30), rnd.uniform(30, 600), rnd.uniform(0.8, 2.4), fill=CREAM, opacity=rnd.uniform(0.3, 0.9))
+    for x, y, r in ((70, 90, 9), (540, 420, 7), (90, 470, 6), (480, 70, 6)):
+        ic.sparkle(s, x, y, r, CREAM, 0.9)
+    # moon glow, then the back half of the orbit ring
+    gm = s.rad(300, 250, 230, [(0, CREAM, 0.35), (1, CREAM, 0)])
+    s.circle(300, 250, 230, fill=gm)
+    ring = dict(cx=305, cy=300, rx=270, ry=78)
+    rot = "rotate(-14 305 300)"
+    s.path("M35 300 A270 78 0 0 1 575 300", fill="none", stroke=LAV, stroke_width=14, stroke_opacity=0.55, transform=rot)
+    s.path("M35 300 A270 78 0 0 1 575 300", fill="none", stroke=CREAM, stroke_width=3, stroke_opacity=0.8, transform=rot)
+    # crescent moon with one step of shade
+    s.path(crescent_path(300, 250, 170, 362, 204, 150), fill=CREAM, stroke=DARK[CREAM], stroke_width=2.5)
+    s.path(crescent_path(300, 250, 170, 346, 216, 162), fill=SHADE[CREAM])
+    for x, y, r in ((190, 300, 14), (220, 360, 9), (168, 232, 7)):
+        s.circle(x, y, r, fill=DARK[CREAM], opacity=0.35)
+    # soft clouds
+    for cx, cy, sc, col, op in ((120, 520, 1.0, LAV, 0.7), (500, 560, 1.2, "#c9b9ee", 0.7), (300, 610, 1.4, "#d9c6ea", 0.8)):
+        s.open(transform="translate(%s %s) scale(%s)" % (cx, cy, sc))
+        s.path("M-90 20 C-96 -4 -66 -16 -50 -6 C-44 -34 -4 -40 8 -14 C20 -30 56 -26 58 -2 C84 -6 98 14 86 20Z",
+               fill=col, opacity=op)
+        s.close()
+    # the front half of the ring, with the title swoosh and its star riding on it
+    s.path("M575 300 A270 78 0 0 1 35 300", fill="none", stroke=CORAL, stroke_width=16, stroke_linecap="round", transform=rot)
+    s.path("M575 300 A270 78 0 0 1 35 300", fill="none", stroke="#ffad9c", stroke_width=6, stroke_linecap="round", transform=rot)
+    s.path("M575 300 A270 78 0 0 1 35 300", fill="none", stroke=DARK[CORAL], stroke_width=2, stroke_dasharray="1 14",
+           stroke_linecap="round", transform=rot)
+    s.path("M555 318 A250 62 0 0 1 55 318", fill="none", stroke=DARK[SKY], stroke_width=9, stroke_linecap="round", transform=rot)
+    s.path("M555 318 A250 62 0 0 1 55 318", fill="none", stroke=SKY, stroke_width=5, stroke_linecap="round", transform=rot)
+    ic.star(s, 566, 236, 80, "#ffd36b", "#b9822a")
+    ic.sparkle(s, 566, 236, 14, "#ffffff")
     # the studio tower
-    s.path("M200 800 V520 L240 470 H380 L420 520 V800Z", fill="#2a3158", stroke="#171c36", stroke_width=3)
-    s.path("M240 470 L310 420 L380 470Z", fill=ROSE, stroke=DARK[ROSE], stroke_width=3, stroke_linejoin="round")
-    s.path("M310 420 V380", stroke=STONE, stroke_width=3)
-    s.path(sparkle_path(310, 372, 16), fill="#ffd36b")
-    s.path("M200 520 H420 V560 H200Z", fill="#343c6c")
-    for r in range(8):
+    s.path("M190 800 V530 L236 478 H384 L430 530 V800Z", fill="#2a3158", stroke="#171c36", stroke_width=3, stroke_linejoin="round")
+    s.path("M236 478 L310 430 L384 478Z", fill=ROSE, stroke=DARK[ROSE], stroke_width=3, stroke_linejoin="round")
+    s.path("M250 478 L310 440 L330 452", fill="none", stroke=LIGHT[ROSE], stroke_width=3, stroke_linecap="round")
+    s.path("M310 430 V392", stroke=STONE, stroke_width=3)
+    s.path(sparkle_path(310, 384, 18), fill="#ffd36b", stroke="#b9822a", stroke_width=1.5)
+    s.path("M190 530 H430 V566 H190Z", fill="#343c6c", stroke="#171c36", stroke_width=2)
+    s.circle(310, 548, 15, fill=CREAM, stroke="#171c36", stroke_width=2)
+    s.path(sparkle_path(310, 548, 11), fill=CORAL)
+    for r in range(7):
         for c in range(5):
-            x, y = 222 + c * 38, 580 + r * 34
+            x, y = 214 + c * 40, 584 + r * 30
             lit = (r * 7 + c * 3) % 5 != 0
-            s.rect(x, y, 24, 20, 3, fill="#ffd36b" if lit else "#1f2546", opacity=0.9 if lit else 1)
-    # lower city and road glow
-    skyline(s, W - 22, 800, "#323968", 14, lit=True, hmax=150, x0=22, bottom=800)
-    s.path("M10 798 H610 V810 A40 40 0 0 1 570 850 H50 A40 40 0 0 1 10 810Z", fill="#20264a")
-    s.path("M10 810 V806 Q310 776 610 806 V810 A40 40 0 0 1 570 850 H50 A40 40 0 0 1 10 810Z", fill="#2b2f55")
+            s.rect(x, y, 26, 18, 3, fill="#ffd36b" if lit else "#1f2546", opacity=0.92 if lit else 1)
+            if lit:
+                s.rect(x + 2, y + 2, 10, 5, 2, fill="#fff2c2", opacity=0.8)
+    s.rect(190, 530, 240, 270, fill="#171c36", opacity=0.0)
+    s.path("M190 530 V800 H214 V540Z", fill="#171c36", opacity=0.35)
+    # lower city, the street and two lamps
+    skyline(s, W - 22, 800, "#323968", 14, lit=True, hmax=130, x0=22, bottom=800)
+    s.path("M10 790 H610 V810 A40 40 0 0 1 570 850 H50 A40 40 0 0 1 10 810Z", fill="#20264a")
+    s.path("M10 812 Q310 770 610 812 V810 A40 40 0 0 1 570 850 H50 A40 40 0 0 1 10 810Z", fill="#2b2f55")
+    for x in (110, 510):
+        s.path("M%s 800 V700" % x, stroke="#171c36", stroke_width=5)
+        gl = s.rad(x, 696, 46, [(0, "#ffd36b", 0.5), (1, "#ffd36b", 0)])
+        s.circle(x, 696, 46, fill=gl)
+        s.circle(x, 696, 9, fill="#fff2c2", stroke="#171c36", stroke_width=2)
+    # petals drifting
+    for _ in range(14):
+        x, y = rnd.uniform(40, 580), rnd.uniform(380, 780)
+        s.ellipse(x, y, 5, 2.6, fill=[PEACH, ROSE, CREAM][_ % 3], opacity=0.85,
+                  transform="rotate(%s %s %s)" % (f(rnd.uniform(0, 180)), f(x), f(y)))
+    s.path(rr(24, 24, W - 48, H - 48, 30), fill="none", stroke=LAV, stroke_width=1.5, stroke_opacity=0.6)
     s.path(rr(10, 10, W - 20, H - 20, 40), fill="none", stroke=CREAM, stroke_width=3)
-    save(s, "chuyin_mc", "title key visual chuyin_mc (studio tower, crescent and the title swoosh; no letters)")
+    save(s, "chuyin_mc", "title key visual chuyin_mc (studio tower, crescent, the title's orbit rings with their star; no letters)")
 
     s = SVG(W, H)
     g = s.rad(310, 250, 260, [(0, CREAM, 0.35), (0.6, CREAM, 0.08), (1, CREAM, 0)])
