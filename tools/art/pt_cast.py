@@ -145,12 +145,18 @@ class Character:
         return []
 
     def cross_arms(self):
+        """Arms folded: the left forearm tucks under the right upper arm, the
+        right hand lies on the left upper arm."""
         S, w = self.S, self.arm_w
         out = []
-        out += arm([(-S + 4, 212), (-S - 14, 360), (58, 338)], w, self.sleeve, "none", None, self.cuff)
-        out.append(hand(64, 336, -100, "fist"))
-        out += arm([(S - 4, 212), (S + 14, 372), (-52, 362)], w, self.sleeve, "none", None, self.cuff)
-        out.append(hand(-60, 360, 100, "fist"))
+        out += tube([(-S + 4, 212), (-S - 12, 366), (S - 24, 330)], w, self.sleeve.base, self.sleeve.line,
+                    self.sleeve.shade)
+        out += tube([(S - 4, 212), (S + 14, 372)], w, self.sleeve.base, self.sleeve.line, self.sleeve.shade)
+        out += tube([(S + 14, 372), (-S + 40, 350)], w * 0.86, self.sleeve.base, self.sleeve.line,
+                    self.sleeve.shade)
+        if self.cuff:
+            out += tube([(-S + 54, 352), (-S + 40, 350)], w * 0.86 + 2, self.cuff.base, self.cuff.line)
+        out.append(hand(-S + 36, 346, 120, "fist", self.hand_scale))
         return out
 
     # -- drawing

@@ -89,15 +89,21 @@ class Cloth:
 
 # ---------------------------------------------------------------- arms
 
-def tube(points, width, fill, line, shade=None):
-    """An outlined limb (a sleeve) along a polyline: outline stroke, then fill,
-    then an optional narrow cel-shade stroke on the lower right side."""
-    d = "M" + " L".join(pts(x, y) for x, y in points)
-    out = [path(d, stroke=line, w=width + 6), path(d, stroke=fill, w=width)]
+def tube(points, width, fill, line, shade=None, taper=0.86):
+    """An outlined limb (a sleeve) along a polyline: outline strokes, then
+    fills, then a narrow cel-shade stroke on the lower right side. Each later
+    segment is `taper` times narrower (upper arm, forearm)."""
+    segs = []
+    w = width
+    for a, b in zip(points, points[1:]):
+        segs.append(("M%s L%s" % (pts(*a), pts(*b)), w, a, b))
+        w *= taper
+    out = [path(d, stroke=line, w=sw + 6) for d, sw, a, b in segs]
+    out += [path(d, stroke=fill, w=sw) for d, sw, a, b in segs]
     if shade:
-        sp = [(x + width * 0.22, y + width * 0.1) for x, y in points]
-        ds = "M" + " L".join(pts(x, y) for x, y in sp)
-        out.append(path(ds, stroke=shade, w=width * 0.38))
+        for d, sw, a, b in segs:
+            ds = "M%s L%s" % (pts(a[0] + sw * 0.24, a[1] + sw * 0.1), pts(b[0] + sw * 0.24, b[1] + sw * 0.1))
+            out.append(path(ds, stroke=shade, w=sw * 0.36))
     return out
 
 
@@ -128,9 +134,14 @@ def hand(x, y, ang, kind, scale=1.0):
         s.append(path("M2 22 C4 34 6 46 8 52 C11 56 17 54 16 48 C15 40 14 28 12 16", SKIN, LINE, 3))
         s.append(path("M-14 8 C-4 10 2 14 6 20", stroke=LINE, w=2.5))
     elif kind == "thumb":
-        s.append(path("M-14 -2 C-17 12 -15 28 -2 30 C10 31 16 24 15 10 L13 -2 Z", SKIN, LINE, 3))
-        s.append(path("M13 6 C24 4 34 8 36 14 C37 19 32 21 27 19 C22 17 18 17 14 18", SKIN, LINE, 3))
-        s.append(path("M-8 22 L-8 28 M0 22 L0 29", stroke=SKIN_SH, w=2.5))
+        # drawn upright whatever the arm does: a fist with the thumb up
+        s.append(path("M-19 -14 C-21 -2 -20 12 -12 16 L10 16 C18 12 19 -4 16 -14Z", SKIN, LINE, 3))
+        s.append(path("M-4 -13 C-7 -30 -4 -42 3 -42 C10 -42 11 -32 10 -13", SKIN, LINE, 3))
+        s.append(path("M-19 -4 h14 M-19 5 h14", stroke=LINE, w=2))
+        t = "translate(%s %s)" % (f(x - 6), f(y - 14))
+        if scale != 1.0:
+            t += " scale(%s)" % f(scale)
+        return group(s, t)
     t = "translate(%s %s) rotate(%s)" % (f(x), f(y), f(ang))
     if scale != 1.0:
         t += " scale(%s)" % f(scale)
@@ -153,7 +164,7 @@ def arm(points, width, cloth, hand_kind="open", hand_ang=None, cuff=None, hand_s
         L = math.hypot(b[0] - a[0], b[1] - a[1]) or 1
         ux, uy = (b[0] - a[0]) / L, (b[1] - a[1]) / L
         c0 = (b[0] - ux * 14, b[1] - uy * 14)
-        out += tube([c0, b], width + 2, cuff.base, cuff.line)
+        out += tube([c0, b], width * 0.86 + 2, cuff.base, cuff.line)
     ang = hand_ang if hand_ang is not None else angle_of(points[-2], points[-1])
     out.append(hand(points[-1][0], points[-1][1], ang, hand_kind, hand_scale))
     return out
