@@ -17,6 +17,10 @@ WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export LC_ALL=C.UTF-8
 
+# repeatable output: fixed dither seed in sox, fixed stream serial in oggenc
+sox() { command sox -R "$@"; }
+oggenc() { command oggenc -s 16071 "$@"; }
+
 mkdir -p "$OUT/bgm" "$OUT/se" "$OUT/voice"
 g++ -O2 -std=c++20 -o "$WORK/orrosynth" "$HERE/orrosynth.cpp"
 SYN="$WORK/orrosynth"
@@ -96,6 +100,7 @@ speaker() {
 say() {
     local key=$1 out=$2 text=$3; shift 3
     read -r var pit spd cents tre bas < <(speaker "$key")
+    spd=${SPEED:-$spd}
     espeak-ng -v "cmn-latn-pinyin+$var" -p "$pit" -s "$spd" -w "$WORK/v.wav" "$text" 2>/dev/null
     sox "$WORK/v.wav" "$WORK/v2.wav" gain -6 silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
         pitch "$cents" highpass 90 lowpass 7500 treble "${tre#treble=}" bass "${bas#bass=}" "$@"
@@ -179,7 +184,7 @@ EOF
     # tstr_嘿嘿: a sly two-beat snicker
     laugh tstr "$V/tstr_嘿嘿.ogg" "hei1" 2
     # tstr_唉: a spoken "ai" drawn out and sinking
-    say tstr "$WORK/s.wav" "ai4" tempo 0.6 bend 0.05,-300,0.3
+    SPEED=80 say tstr "$WORK/s.wav" "ai4" tempo 0.75 bend 0.05,-400,0.45
     finish_voice "$WORK/s.wav" "$V/tstr_唉.ogg"
 fi
 

@@ -1522,7 +1522,7 @@ static void effects(const string& dir) {
             double t = i / SR;
             if (i % 64 == 0) { hp.set(HP, 800 + 5000 * smooth(t / 2.2), 0.7); }
             double sw = t < 2.2 ? pow(t / 2.2, 3) : exp(-(t - 2.2) / 0.35);
-            m.s[i] = hp.run(rng.sym()) * sw * 0.5;
+            m.s[i] = hp.run(rng.sym()) * sw * 0.3;
         }
         // rising chord (A major add9), pitch sliding up a fourth into place
         double notes[5] = {57, 64, 69, 71, 73};
@@ -1555,7 +1555,7 @@ static void voices(const string& dir) {
     {
         auto v = formantVoice(1.7,
             [](double t) { return lerp(135, 82, t / 1.2); },
-            [](double t) { return 0.35 * smooth((t - 0.08) / 0.15) * smooth((1.0 - t) / 0.5); },
+            [](double t) { return 0.16 * smooth((t - 0.08) / 0.15) * smooth((1.0 - t) / 0.5); },
             [](double t) { return smooth(t / 0.12) * (t < 0.3 ? 1 : exp(-(t - 0.3) / 0.55)); },
             [](double t) { return Vowel{lerp(750, 550, t / 1.4), lerp(1250, 1450, t / 1.4), 2500}; }, rng, 1.5);
         Mono m(1.7); m.add(v, 0, 1);
@@ -1566,7 +1566,7 @@ static void voices(const string& dir) {
     {
         auto v = formantVoice(1.5,
             [](double t) { return t < 0.2 ? lerp(170, 205, t / 0.2) : lerp(205, 105, (t - 0.2) / 1.0); },
-            [](double t) { return 0.55 * smooth((t - 0.05) / 0.12) * smooth((1.2 - t) / 0.5); },
+            [](double t) { return 0.3 * smooth((t - 0.05) / 0.12) * smooth((1.2 - t) / 0.5); },
             [](double t) { return 0.9 * smooth(t / 0.08) * (t < 0.25 ? 1 : exp(-(t - 0.25) / 0.5)); },
             [](double t) { return Vowel{lerp(800, 600, t / 1.2), lerp(1250, 1100, t / 1.2), 2600}; }, rng, 1.3);
         Mono m(1.5); m.add(v, 0, 1);
