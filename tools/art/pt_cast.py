@@ -107,7 +107,7 @@ class Character:
     face_kind = "fem"
 
     def __init__(self):
-        self.dy = (170 - self.height) * 1.4
+        self.dy = (170 - self.height) * 1.2
         g = dict(ex=40, ey=26, ew=24, eh=25, lash=5, fem=self.fem, iris="#b5654f", iris_dk="#7a3d33",
                  iris_lt="#e8a07a", brow="#7a3d33", brow_w=5, head_r=100, crease=True)
         g.update(self.geo_extra())
@@ -782,6 +782,7 @@ class Artist(Character):
         "pose3": dict(eyes="smile", mouth="smile", blush=2, arms="mouth"),
         "开心A": dict(mouth="smile", blush=2),
         "开心B": dict(mouth="soft", blush=2),
+        "伤感A": dict(eyes="sad", gaze=(0, 4), marks=["gloom"]),
         "害羞A": dict(arms="stylus"),
         "害羞B": dict(eyes="down", gaze=(-8, 5), mouth="tiny", blush=3, marks=["sweat"], arms="mouth"),
         "惊讶A": dict(mouth="o"),
@@ -791,7 +792,7 @@ class Artist(Character):
 
     def geo_extra(self):
         return dict(ew=26, eh=28, ex=41, ey=31, lash=5, iris="#5a86c0", iris_dk="#2c3e66", iris_lt="#9fd3ff",
-                    brow=dark(self.HAIR_SH, 0.68), brow_w=4.5)
+                    brow=dark(self.HAIR_SH, 0.68), brow_w=5.5)
 
     def hair_back(self):
         d = ("M-100 -40 C-114 -152 114 -152 100 -40 C110 60 120 200 124 330 C126 380 120 420 112 450 "
