@@ -16,7 +16,14 @@ def draw_figure(s, cx, top, k, female, col, hair, outline=None, op=1.0, simple=F
     s.open(transform="translate(%s %s) scale(%s)" % (f(cx - 150 * k), f(top), f(k)), opacity=op if op < 1 else None)
     L = look or {"top": col, "top2": SHADE.get(col, col), "inner": LIGHT.get(col, CREAM), "legs": SHADE.get(col, col),
                  "shoes": DARK.get(col, INK), "skin": SKIN, "hair": hair}
-    ol = outline or (lambda c: DARK.get(c, INK))
+    line = "#3a2e3a"  # skin and hair outline shared with the portraits
+
+    def ol(c):
+        if outline:
+            return outline(c)
+        if c in (L["skin"], L["hair"]) and L["skin"] == SKIN:
+            return line
+        return DARK.get(c, INK)
     sw = 3 if not simple else 4
 
     def P(d, c, sh=None):
