@@ -302,7 +302,7 @@ class Receptionist(Character):
     roles = {"default": "clasp", "happy": "wave", "grin": "mouth", "think": "chin", "angry": "hips",
              "gesture": "present", "laugh": "mouth"}
     overrides = {
-        "开心C": dict(eyes="closed_happy", mouth="cat", brows="soft", marks=["sparkle"]),
+        "开心C": dict(eyes="smile", mouth="grin", brows="soft", marks=["sparkle"], arms="vsign"),
         "普通A": dict(mouth="smile"),
         "生气A": dict(mouth="pout", eyes="sharp", blush=1),
         "pose1": dict(mouth="smile"),
