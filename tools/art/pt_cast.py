@@ -60,8 +60,8 @@ def arm_pose(name, S):
     return R[name]
 
 
-def mirror(spec):
-    layer, p, k, a = spec
+def mirror(joints):
+    layer, p, k, a = joints
     return (layer, [(-x, y) for x, y in p], k, (-a if a is not None else None))
 
 
@@ -130,8 +130,8 @@ class Character:
         if pose == "cross":
             return back, self.cross_arms()
         lname, rname = POSE_ARMS[pose]
-        specs = [mirror(arm_pose(lname, self.S)), arm_pose(rname, self.S)]
-        for layer, p, k, a in specs:
+        both = [mirror(arm_pose(lname, self.S)), arm_pose(rname, self.S)]
+        for layer, p, k, a in both:
             items = self.one_arm(p, k, a)
             (back if layer == "b" else front).extend(items)
             (back if layer == "b" else front).extend(self.arm_extra(pose, p, layer))
