@@ -219,12 +219,12 @@ def confirm_box():
     for x in (40, W - 40):
         ic.sparkle(s, x, 206, 6, CREAM, 0.5)
     save(s, "qrk_mc", "confirm box plate; question text in the cream area (24,24) 512x136; buttons at (100,174) and (300,174)")
-    for nm, col, icon, role in (("btn_confirm", CORAL, ic.tick, "confirm box qr_btn (tick)"),
-                                ("btn_cancel", SLATE, ic.cross, "confirm box qx_btn (cross)")):
+    for nm, col, icon, role in (("btn_confirm", CORAL, ic.tick, "confirm box qr_btn (tick at the left; word centred, x 52..150)"),
+                                ("btn_cancel", SLATE, ic.cross, "confirm box qx_btn (cross at the left; word centred, x 52..150)")):
         for state in ("normal", "hover"):
             s = SVG(160, 56)
             oy, hh = button(s, 1, 1, 158, 53, col, 16, state)
-            icon(s, 80, oy + hh / 2, 30, CREAM, DARK[col])
+            icon(s, 32, oy + hh / 2, 26, CREAM, DARK[col])
             save(s, nm + ("_hover" if state == "hover" else ""), role + (" - hover" if state == "hover" else ""))
 
 

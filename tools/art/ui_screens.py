@@ -168,21 +168,21 @@ def creation_misc():
     s.rect(0, 0, W, H, fill=g)
     for k in range(9):
         x = k * 140 - 40
-        s.rect(x, 0, 64, 640, fill="#ffffff", opacity=0.12)
-    s.rect(0, 640, W, 260, fill=PEACH, opacity=0.55)
-    s.rect(0, 636, W, 8, fill=CREAM)
-    for cx, col in ((300, SKY), (650, CORAL)):
-        gg = s.lin(cx, 0, cx, 660, [(0, "#ffffff", 0), (1, "#ffffff", 0.55)])
-        s.poly([(cx - 60, 0), (cx + 60, 0), (cx + 170, 660), (cx - 170, 660)], fill=gg)
-        s.ellipse(cx, 662, 170, 30, fill=col, opacity=0.35)
-        s.ellipse(cx, 662, 130, 20, fill="#ffffff", opacity=0.5)
+        s.rect(x, 0, 64, 664, fill="#ffffff", opacity=0.12)
+    s.rect(0, 664, W, 236, fill=PEACH, opacity=0.55)
+    s.rect(0, 660, W, 8, fill=CREAM)
+    for cx, col in ((330, SKY), (820, CORAL)):
+        gg = s.lin(cx, 0, cx, 684, [(0, "#ffffff", 0), (1, "#ffffff", 0.55)])
+        s.poly([(cx - 60, 0), (cx + 60, 0), (cx + 170, 684), (cx - 170, 684)], fill=gg)
+        s.ellipse(cx, 684, 170, 30, fill=col, opacity=0.35)
+        s.ellipse(cx, 684, 130, 20, fill="#ffffff", opacity=0.5)
+    # a dotted divide between the two with a star
+    s.line(575, 120, 575, 600, stroke=LAV, stroke_width=3, stroke_dasharray="2 12", stroke_linecap="round")
+    ic.star(s, 575, 360, 40, "#ffd36b", "#b9822a")
     rnd = random.Random(7)
     for _ in range(40):
-        ic.sparkle(s, rnd.uniform(20, W - 20), rnd.uniform(20, 620), rnd.uniform(3, 8), "#ffffff", rnd.uniform(0.4, 0.9))
-    s.rect(852, 256, 270, 300, 16, fill=LAV, opacity=0.35)
-    s.rect(850, 250, 270, 300, 16, fill=PAPER, fill_opacity=0.8, stroke=LAV, stroke_width=2)
-    s.rect(862, 262, 246, 276, 10, fill="none", stroke=CORAL, stroke_width=1.5, stroke_dasharray="2 6", stroke_linecap="round")
-    save(s, "create_bg", "creation screen background; spotlights for the figures at x 300 and 650 (feet at y 660), side panel (850,250) 270x300 for the name field and dice")
+        ic.sparkle(s, rnd.uniform(20, W - 20), rnd.uniform(20, 640), rnd.uniform(3, 8), "#ffffff", rnd.uniform(0.4, 0.9))
+    save(s, "create_bg", "creation screen background; spotlights for the figures at x 330 and 820 (feet at y 680), a star between them")
 
 
 # ---- title -------------------------------------------------------------
@@ -389,12 +389,12 @@ def boot():
     save(s, "fh_mc", "content-warning sign (warning triangle)")
 
     for state in ("normal", "hover"):
-        s = SVG(140, 48)
-        s.rect(1, 5, 138, 43, 22, fill=INK, opacity=0.3)
+        s = SVG(120, 48)
+        s.rect(1, 5, 118, 43, 22, fill=INK, opacity=0.3)
         fill = NAVY if state == "normal" else CORAL
-        s.rect(1, 1, 138, 44, 22, fill=fill, fill_opacity=0.85 if state == "normal" else 1, stroke=CREAM, stroke_width=2)
-        ic.ffwd(s, 114, 23, 24, CREAM, DARK[fill])
-        save(s, "tiao_btn" + ("_hover" if state == "hover" else ""), "skip-the-opening button (fast forward; word x 16..92)" + (" - hover" if state == "hover" else ""))
+        s.rect(1, 1, 118, 44, 22, fill=fill, fill_opacity=0.85 if state == "normal" else 1, stroke=CREAM, stroke_width=2)
+        ic.ffwd(s, 98, 23, 20, CREAM, DARK[fill])
+        save(s, "tiao_btn" + ("_hover" if state == "hover" else ""), "skip-the-opening button (fast forward at the right; word centred, x 28..84)" + (" - hover" if state == "hover" else ""))
 
 
 def build():

@@ -47,8 +47,8 @@ def mocks(root, ui, tmp):
                    ("place_nameplate", 484, 430), ("qrk_mc", 295, 560), ("btn_confirm", 395, 734), ("btn_cancel_hover", 595, 734)],
         "title": [(title, 0, 0), ("chuyin_mc", 40, 20), ("chuyin_glow", 40, 20), ("chuyin_stars", 40, 20)]
                  + [("menu_row_hover" if k == 2 else "menu_row", 800, 228 + 100 * k) for k in range(6)] + [("ants_mc", 750, 440)],
-        "create": [(os.path.join(ui, "create_bg.svg"), 0, 0), ("sex_male_chosen", 150, 62), ("sex_female_notchosen", 500, 62),
-                   ("sgk01_mc", 360, 90), ("name_field", 835, 330), ("sjxm_btn", 1000, 420), ("dsk_mc", 10, 706, 1, 1.4),
+        "create": [(os.path.join(ui, "create_bg.svg"), 0, 0), ("sex_male_chosen", 180, 100), ("sex_female_notchosen", 670, 100),
+                   ("dsk_mc", 10, 706, 1, 1.4), ("sgk01_mc", 400, 150), ("name_field", 435, 782), ("sjxm_btn", 715, 790),
                    ("qr_btn", 1005, 820)],
         "shop": [(bg, 0, 0), ("shop_panel", 320, 14)]
                 + [("shelf_sold" if k == 1 else "shelf_sale", 344, 84 + 128 * k) for k in range(4)]
