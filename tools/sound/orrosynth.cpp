@@ -1104,10 +1104,10 @@ static void songLdpl(const string& dir) {
     L.bass = BASS; L.bassSt = B_EIGHTH; L.bassGain = 0.4;
     L.kick = "x.......x......."; L.hat = "x...x...x...x..."; L.drumGain = 0.35;
     s.section(A, L);
-    Layers L2 = L; L2.mel = 0; L2.melInst = STRINGS; L2.melLo = 62; L2.melHi = 79; L2.melGain = 0.32; L2.melLegato = 0.98;
+    Layers L2 = L; L2.mel = 0; L2.melInst = STRINGS; L2.melLo = 62; L2.melHi = 79; L2.melGain = 0.4; L2.melLegato = 0.98;
     L2.snare = "....x.......x..."; L2.fill = true;
     s.section(A, L2);
-    Layers L3 = L2; L3.mel = 1; L3.melInst = BRASS; L3.melGain = 0.28; L3.dbl = STRINGS; L3.dblOct = -12; L3.dblGain = 0.14; L3.crash = true;
+    Layers L3 = L2; L3.mel = 1; L3.melInst = BRASS; L3.melGain = 0.34; L3.dbl = STRINGS; L3.dblOct = -12; L3.dblGain = 0.14; L3.crash = true;
     s.section(B, L3);
     Layers L4 = L2; L4.dbl = PIANO; L4.dblGain = 0.12;
     s.section(A, L4);
