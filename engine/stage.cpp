@@ -309,20 +309,52 @@ void Stage::setComposition(const std::string& s) {
     }
 }
 
-void Stage::clickObject(DisplayObject& o) {
-    double cx = o.hitX + o.hitW / 2, cy = o.hitY + o.hitH / 2;
-    if (o.hitW <= 0 || o.hitH <= 0) {
-        if (auto* c = dynamic_cast<Clip*>(&o); c && !c->picture().empty()) {
-            auto sz = pictures::size(c->picture());
-            cx = c->picX + sz.w / 2, cy = c->picY + sz.h / 2;
-        } else if (auto* t = dynamic_cast<TextField*>(&o)) {
-            cx = t->w / 2, cy = t->h / 2;
-        }
+namespace {
+// The area an object takes the pointer in, in its own coordinates: its hit area, its picture or
+// text box, or else the union of its visible children's areas.
+bool ownArea(const DisplayObject& o, double& x0, double& y0, double& x1, double& y1) {
+    if (o.hitW > 0 && o.hitH > 0) {
+        x0 = o.hitX, y0 = o.hitY, x1 = o.hitX + o.hitW, y1 = o.hitY + o.hitH;
+        return true;
     }
+    if (auto* c = dynamic_cast<const Clip*>(&o); c && !c->picture().empty()) {
+        auto sz = pictures::size(c->picture());
+        x0 = c->picX, y0 = c->picY, x1 = c->picX + sz.w, y1 = c->picY + sz.h;
+        return sz.w > 0;
+    }
+    if (auto* t = dynamic_cast<const TextField*>(&o)) {
+        x0 = 0, y0 = 0, x1 = t->w, y1 = t->h;
+        return true;
+    }
+    bool any = false;
+    for (auto& ch : o.children()) {
+        if (!ch->visible) continue;
+        double a, b, c, d;
+        if (!ownArea(*ch, a, b, c, d)) continue;
+        // Child corners into this object's space (rotation ignored: a bounding box is enough).
+        double ax = ch->x + a * ch->scaleX, bx = ch->x + c * ch->scaleX;
+        double ay = ch->y + b * ch->scaleY, by = ch->y + d * ch->scaleY;
+        if (ax > bx) std::swap(ax, bx);
+        if (ay > by) std::swap(ay, by);
+        if (!any) x0 = ax, y0 = ay, x1 = bx, y1 = by;
+        else x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, bx), y1 = std::max(y1, by);
+        any = true;
+    }
+    return any;
+}
+}  // namespace
+
+bool Stage::clickObject(DisplayObject& o) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ownArea(o, x0, y0, x1, y1);
+    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     o.localToGlobal(cx, cy);
     pointerMove(cx, cy);
+    DisplayObject* hit = hitTest(cx, cy);
+    bool took = hit && o.contains(hit);
     pointerDown();
     pointerUp();
+    return took;
 }
 
 }  // namespace eng

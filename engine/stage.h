@@ -89,8 +89,9 @@ public:
     double pointerY() const { return py_; }
     // The topmost object under a stage point that takes the pointer.
     DisplayObject* hitTest(double x, double y) const;
-    // Sends over, down, up and click to an object as if the pointer were on it.
-    void clickObject(DisplayObject& o);
+    // Moves the pointer to the middle of an object and presses and releases it there, as a player
+    // would. Returns whether the press landed on the object (or something inside it).
+    bool clickObject(DisplayObject& o);
     TextField* focus() const { return focus_.lock().get(); }
     void setFocus(TextField* f);
     // Called when input focus moves between text fields (the SDL layer turns text input on/off).

@@ -1,0 +1,147 @@
+// From start-up to the title: the preloader, the logo with its caption and glint, the content
+// warning and the opening movie.
+#include <cmath>
+
+#include "shell/main_stage.h"
+#include "shell/opening.h"
+#include "shell/screen_objects.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+std::string logoText(MainStage& fj, const std::string& key) { return keyed(readKeyed(fj.config.assetDir + "/text/logo.tsv"), key); }
+
+// The glint sweeps a streak of light across the logo over its 60 frames.
+class Glint : public Clip {
+public:
+    Glint() : Clip("fgp_mc", 60) {
+        x = 575, y = 300;
+        mouseChildren = false;
+        streak = addChild(pictureClip("streak", "ui/fgp_mc"));
+        streak->picX = -60, streak->picY = -200;
+        setAction(1, [this] { stop(); });
+        pose(1);
+    }
+    Clip* streak;
+
+protected:
+    void frameChanged(int, int to) override { pose(to); }
+
+private:
+    void pose(int f) {
+        double k = (f - 1) / 59.0;
+        streak->x = -220 + 440 * k;
+        streak->alpha = f == 1 ? 0 : std::sin(k * M_PI);
+    }
+};
+}  // namespace
+
+Made makePreloadBar(MainStage&, const std::string& n) {
+    auto bar = pictureClip(n, "ui/jzz_fill", 275, 500);
+    bar->scaleX = 0;
+    auto track = bar->addChild(pictureClip("track", "ui/jzz_track"));
+    (void)track;
+    return bar;
+}
+
+Made makePreloadText(MainStage&, const std::string& n) { return textField(n, 375, 540, 400, 40, 26, 0xFFF6E8FF, Align::Center); }
+
+Made makeLogoObject(MainStage& fj, const std::string& n) {
+    if (n == "logo_mc") {
+        auto logo = pictureClip(n, "ui/logo_mc", 575, 300);
+        logo->picX = -180, logo->picY = -180;
+        return logo;
+    }
+    if (n == "fgp_mc") return std::make_shared<Glint>();
+    if (n == "fh_mc") {
+        auto sign = pictureClip(n, "ui/fh_mc", 575, 260);
+        sign->picX = -80, sign->picY = -80;
+        return sign;
+    }
+    if (n == "zy_txt") {
+        auto t = textField(n, 225, 380, 700, 200, 28, 0xFFF6E8FF, Align::Center);
+        t->text = logoText(fj, n);
+        return t;
+    }
+    // Caption pieces start right of where they come to rest.
+    int k = n[5] - '1';
+    auto t = textField(n, 613 + 52 * k + 120, 520, 52, 60, 44, 0xFFF6E8FF, Align::Center);
+    t->bold = true;
+    t->text = logoText(fj, n);
+    return t;
+}
+
+Made makeSkipButton(MainStage& fj, const std::string& n) {
+    auto b = button(n, "ui/tiao_btn", fj.W() - 150, fj.H() - 80, 120, 48, "跳过");
+    return b;
+}
+
+void MainStage::enterPreload() {
+    // Content is loaded by the platform before the first frame; the bar shows it complete.
+    jzz(1, 1);
+    stage.after(0, [this] { yjz(); }, weak_from_this());
+}
+
+void MainStage::jzz(double loaded, double total) {
+    double f = total > 0 ? loaded / total : 1;
+    text("jzz_txt")->text = std::to_string(static_cast<int>(std::floor(f * 100 + 0.5))) + "%";
+    obj("jzz_mc")->scaleX = f;
+}
+
+void MainStage::yjz() {
+    text("jzz_txt")->text = logoText(*this, "jzz_txt");
+    goScreen(kLogo);
+}
+
+void MainStage::startLogo() {
+    obj("tiao_btn")->visible = false;
+    for (const char* n : {"fh_mc", "logo_mc", "logo01_txt", "logo02_txt", "logo03_txt", "zy_txt"}) obj(n)->alpha = 0;
+    obj("tiao_btn")->on(Ev::Click, "跳过OP", [this](const Event& e) { 跳过OP(e); });
+    stage.tweens().to(*obj("logo_mc"), {{Prop::Alpha, 1}}, 2, {.onComplete = [this] { LOGO名字01(); }});
+}
+
+void MainStage::LOGO名字01() {
+    stage.tweens().to(*obj("logo01_txt"), {{Prop::Alpha, 1}, {Prop::X, 613}}, 1, {.onComplete = [this] { LOGO名字02(); }});
+}
+
+void MainStage::LOGO名字02() {
+    stage.tweens().to(*obj("logo02_txt"), {{Prop::Alpha, 1}, {Prop::X, 665}}, 1, {.onComplete = [this] { LOGO名字03(); }});
+}
+
+void MainStage::LOGO名字03() {
+    stage.tweens().to(*obj("logo03_txt"), {{Prop::Alpha, 1}, {Prop::X, 717}}, 1, {.onComplete = [this] { 标识闪光(); }});
+}
+
+void MainStage::标识闪光() {
+    stage.tweens().to(*obj("fgp_mc"), {{Prop::Frame, 60}}, 1, {.onComplete = [this] { LOGO影藏(); }});
+}
+
+void MainStage::LOGO影藏() {
+    for (const char* n : {"logo_mc", "logo01_txt", "logo02_txt"}) stage.tweens().to(*obj(n), {{Prop::Alpha, 0}}, 2);
+    stage.tweens().to(*obj("logo03_txt"), {{Prop::Alpha, 0}}, 2, {.onComplete = [this] { 腐化标志(); }});
+}
+
+void MainStage::腐化标志() {
+    stage.tweens().to(*obj("fh_mc"), {{Prop::Alpha, 1}}, 3);
+    stage.tweens().to(*obj("zy_txt"), {{Prop::Alpha, 1}}, 3, {.onComplete = [this] { 警示影藏(); }});
+}
+
+void MainStage::警示影藏() {
+    stage.tweens().to(*obj("fh_mc"), {{Prop::Alpha, 0}}, 3);
+    stage.tweens().to(*obj("zy_txt"), {{Prop::Alpha, 0}}, 3, {.onComplete = [this] { 进入OP(); }});
+}
+
+void MainStage::进入OP() {
+    auto* op = clip("op_mc");
+    op->visible = true;
+    obj("tiao_btn")->visible = true;
+    BGM切换("OP曲");
+    op->play();
+    note("opening", "");
+}
+
+void MainStage::跳过OP(const Event&) { goScreen(kTitle); }
+
+}  // namespace game

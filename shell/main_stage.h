@@ -1,0 +1,216 @@
+#pragma once
+// MainStage: the root of the display tree and the one object that owns the game. Its timeline has
+// six frames, one per screen; going to a screen's frame runs that screen's entry actions. It holds
+// the play state, the story tables, and every method that panels and scripts call by name.
+// The methods are defined beside the subsystem they belong to (story/, ui/, save/, shop/, ending/).
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "stage.h"
+#include "shell/play_state.h"
+#include "story/dialogue_line.h"
+#include "story/story_data.h"
+
+namespace game {
+
+class Script;
+class Trace;
+struct Action;
+
+// Screen labels of the root's timeline (frame 1, the preloader, has none).
+inline const std::string kLogo = "LOGO";
+inline const std::string kTitle = "游戏登录";
+inline const std::string kCreation = "角色选择";
+inline const std::string kPlay = "第一章";
+inline const std::string kEnding = "结束ED";
+
+struct GameConfig {
+    std::string assetDir;
+    std::string dataDir;  // where the save store lives
+};
+
+class MainStage : public eng::Clip, public PlayState {
+public:
+    MainStage(eng::Stage& stage, GameConfig config, StoryData story);
+    ~MainStage() override;
+    // Frame 1: scaling, pointer, loading. Call once after the root is set on the stage.
+    void boot();
+
+    eng::Stage& stage;
+    const GameConfig config;
+    const StoryData story;
+    Trace* trace = nullptr;  // the headless player's log, when one is attached
+
+    double W() const { return stage.width; }
+    double H() const { return stage.height; }
+
+    // Named children, looked up by instance name (nullptr when not on the current screen).
+    eng::DisplayObject* obj(const std::string& path) const { return find(path); }
+    template <class T>
+    T* get(const std::string& path) const { return dynamic_cast<T*>(find(path)); }
+    eng::Clip* clip(const std::string& path) const { return get<eng::Clip>(path); }
+    eng::TextField* text(const std::string& path) const { return get<eng::TextField>(path); }
+
+    // ---- root and screens
+    std::shared_ptr<eng::Clip> sb_mc;  // the custom cursor
+    void 鼠标跟随(const eng::Event& e);
+    void goScreen(const std::string& label);
+    void raiseCursor();
+
+    // ---- boot, logo and opening
+    void jzz(double loaded, double total);
+    void yjz();
+    void startLogo();
+    void LOGO名字01();
+    void LOGO名字02();
+    void LOGO名字03();
+    void 标识闪光();
+    void LOGO影藏();
+    void 腐化标志();
+    void 警示影藏();
+    void 进入OP();
+    void 跳过OP(const eng::Event& e);
+
+    // ---- title menu and panels
+    void 菜单移动01();
+    void 菜单移动02();
+    void 菜单移动03();
+    void 菜单移动04();
+    void 菜单移动05();
+    void 加载菜单操作();
+    void 按钮移入(const eng::Event& e);
+    void 开始游戏(const eng::Event& e);
+    void 加载进度(const eng::Event& e);
+    void 角色简介(const eng::Event& e);
+    void 制作相关(const eng::Event& e);
+    void 游戏操作(const eng::Event& e);
+    void 退出游戏(const eng::Event& e);
+    void 隐藏菜单();
+    void 显示菜单();
+
+    // ---- character creation
+    std::string wb01;
+    std::vector<std::string> mzsj;
+    static std::vector<std::string> loadNamePool(const std::string& assetDir);
+    void 随机姓名(const eng::Event& e);
+    void 下一步(const eng::Event& e);
+    void 角色移入(const eng::Event& e);
+    void 角色移出(const eng::Event& e);
+    void 角色选择(const eng::Event& e);
+    void 姓名确认框();
+
+    // ---- dialogue tables and presenter
+    DialogueTable a01, a02;
+    ChoiceTable xx01, xx02;
+    int format = 36;  // the text format: only its size is used
+    void 剧情文本();
+    void 文本读出接口(const DialogueTable& table);
+    void stopTypewriter();
+    bool typing() const;
+    const DialogueTable& table() const { return zs == 2 ? a02 : a01; }
+    const ChoiceTable& choices() const { return zs == 2 ? xx02 : xx01; }
+
+    // ---- flow driver and choices
+    void 第一流程();
+    void 返回原帧();
+    void 确认按下01(const eng::Event& e);
+    void 空格按下01(const eng::Event& e);
+    void 自动阅读(const eng::Event& e);
+    void 游戏结束();
+    void 选项显示(int count, const std::string& t1, const std::string& t2, const std::string& t3);
+    void 选项关闭();
+    void 地点选项显示(int count, const std::vector<std::string>& texts, const std::vector<std::string>& pictures);
+    void 地点选项关闭();
+    void 选项读取隐藏();
+    void attachPlayInput();
+    void detachPlayInput();
+    void attachSpace();
+    void runAction(const Action& a, int line);
+    void addStat(const std::string& field, int delta);
+    void openDecision(int number, int line);
+    void endChapterOne();
+    eng::DisplayObject* actor(const std::string& key);  // a portrait key, "box" or "background"
+    std::string stateJson() const;
+    std::shared_ptr<Script> script01, script02;
+    // Handlers of the decision waiting for an answer, by option object, to detach them together.
+    std::vector<std::pair<std::string, std::string>> decisionHandlers;  // (object path, handler key)
+    void detachDecision();
+
+    // ---- stage effects
+    void 地点提示(const std::string& text);
+    void 背景CG(const std::string& label);
+    void 角色缩小(eng::DisplayObject& p);
+    void 角色还原(eng::DisplayObject& p);
+    void 角色移动(eng::DisplayObject& p, double x, double d);
+    void 角色出现(eng::DisplayObject& p, double d);
+    void 角色离开(eng::DisplayObject& p);
+    void 角色显现(eng::DisplayObject& p);
+    void 定位显现(eng::DisplayObject& p, int x);
+    void 抖动效果(eng::DisplayObject& o, int n);
+    void 天黑(double d);
+    void 天亮(double d);
+    void 开场章节(const std::string& background, const std::string& title);
+    void 章节过渡();
+    void 显示过渡();
+
+    // ---- shop
+    void 显示商店();
+
+    // ---- saves
+    void 存档整合();
+    void 档案提示(int slot);
+    void 显示存档(const eng::Event& e);
+    void 显示加载(const eng::Event& e);
+    void 开场读档(int slot);
+
+    // ---- popups, sound, settings
+    void 上浮提示(const std::string& cs);
+    // Shows a question in the confirm box with one pair of one-shot handlers. `overPanels` raises
+    // the box (and the cursor) above the panel that asked; `vanishOnConfirm` hides it at once on yes.
+    void askConfirm(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel,
+                    bool overPanels, bool vanishOnConfirm);
+    void 显示确认框(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel = {});
+    void 音效(const std::string& label);
+    void 配音(const std::string& label);
+    void BGM切换(const std::string& label);
+    void 显示提示框(const eng::Event& e);
+    void 声效控制(const eng::Event& e);
+    void 音效控制(const eng::Event& e);
+    void BGM控制(const eng::Event& e);
+    void makeSettingsBox();
+    void makeSavePanel();
+    void fillVolumeButtons();
+    double dqyl = 1;  // the music level chosen by the player
+    std::vector<std::string> ylsz, aesz, sesz;  // paths of the settings box's level buttons
+
+    // ---- ending
+    int ti = 0, zi = 0;
+    std::shared_ptr<eng::Timer> edsj;
+    std::vector<std::vector<std::string>> edsz;
+    void startEnding();
+    void 上浮字幕();
+    void ED章(const eng::Event& e);
+    void 结束执行();
+
+    // Called for every screen arrival and trace-worthy moment.
+    void note(const std::string& ev, const std::string& json = "");
+
+protected:
+    void frameChanged(int from, int to) override;
+
+private:
+    void placeScreenObjects(int from, int to);
+    void enterPreload();
+    void enterLogo();
+    void enterTitle();
+    void enterCreation();
+    void enterPlay();
+    void enterEnding();
+    std::shared_ptr<eng::Timer> typewriter_;
+};
+
+}  // namespace game

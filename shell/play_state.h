@@ -1,0 +1,31 @@
+#pragma once
+// The progress of one play-through: the fields every screen, script and save reads by name.
+#include <string>
+
+namespace game {
+
+struct PlayState {
+    int zs = 1;    // chapter: 1 or 2
+    int i = -1;    // line index in the chapter's table; -1 before its first line
+    int rmb = 500; // the protagonist's money
+    // Affinity of six characters towards the protagonist (the shopkeeper has none).
+    int rcpn = 0, ldpl = 0, tstr = 0, plnr = 0, artr = 0, boss = 0;
+    std::string didian;  // text of the last place hint
+    std::string bgcg;    // label of the background shown
+    std::string jsm;     // the protagonist's name
+    std::string sex = "♂";
+    int hp = 700;        // hidden strength
+    std::string dqbgm;   // label of the music playing
+
+    // Passing through the logo screen starts a fresh run.
+    void resetForLogo() { *this = PlayState{}; }
+    // The title keeps name, sex, strength, place and background of the previous play.
+    void resetForTitle() {
+        rcpn = ldpl = tstr = plnr = artr = boss = 0;
+        rmb = 500;
+        i = -1;
+        zs = 1;
+    }
+};
+
+}  // namespace game

@@ -1,0 +1,22 @@
+// The four panels that open over the title: load, roster, production, how to play.
+#include "shell/main_stage.h"
+#include "shell/screen_objects.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+Made hiddenPanel(const std::string& n) {
+    auto p = std::make_shared<Clip>(n, 1);
+    p->visible = false;
+    return p;
+}
+}  // namespace
+
+Made makeTitleLoadPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
+Made makeRosterPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
+Made makeProductionPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
+Made makeHelpPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "shell/trace.h"
+
+#include <cstdio>
+
+namespace game {
+
+std::string Trace::quote(const std::string& s) {
+    std::string o = "\"";
+    for (unsigned char c : s) {
+        switch (c) {
+            case '"': o += "\\\""; break;
+            case '\\': o += "\\\\"; break;
+            case '\n': o += "\\n"; break;
+            case '\r': o += "\\r"; break;
+            case '\t': o += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    o += buf;
+                } else {
+                    o += static_cast<char>(c);
+                }
+        }
+    }
+    return o + "\"";
+}
+
+void Trace::event(const std::string& ev, const std::string& fields) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", clock_() / 1000.0);
+    out_ << "{\"t\":" << t << ",\"ev\":" << quote(ev);
+    if (!fields.empty()) out_ << "," << fields;
+    out_ << "}\n";
+    out_.flush();
+}
+
+}  // namespace game

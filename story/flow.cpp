@@ -1,0 +1,220 @@
+// The flow driver: one step moves to the next line, runs the chapter's rules for it, and types
+// it. Decisions wait for an answer; their handlers apply the answer and jump.
+#include "shell/main_stage.h"
+#include "shell/trace.h"
+#include "story/script.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+const char* kTextOptions[3] = {"xx01_mc", "xx02_mc", "xx03_mc"};
+const char* kPlaceOptions[4] = {"ddxx01_mc", "ddxx02_mc", "ddxx03_mc", "ddxx04_mc"};
+}  // namespace
+
+void MainStage::attachSpace() {
+    stage.keys().on(Ev::KeyUp, "空格按下01", [this](const Event& e) { 空格按下01(e); });
+}
+
+void MainStage::第一流程() {
+    ++i;
+    const Script* script = zs == 1 ? script01.get() : zs == 2 ? script02.get() : nullptr;
+    if (!script) return;
+    for (auto& rule : script->rules) {
+        if (rule.line != i || !rule.cond.holds(sex, hp)) continue;
+        for (auto& a : rule.actions)
+            if (a.cond.holds(sex, hp)) runAction(a, rule.line);
+    }
+    文本读出接口(zs == 1 ? a01 : a02);
+}
+
+DisplayObject* MainStage::actor(const std::string& key) {
+    if (key == "box") return obj("dhk_mc");
+    if (key == "background") return obj("bg_mc");
+    return obj(key + "_mc");
+}
+
+void MainStage::runAction(const Action& a, int line) {
+    const auto& g = a.args;
+    auto num = [](const std::string& s) { return std::atof(s.c_str()); };
+    const std::string& v = a.verb;
+    if (v == "place") {
+        地点提示(g[0]);
+    } else if (v == "bg") {
+        背景CG(g[0]);
+    } else if (v == "enter") {
+        角色出现(*actor(g[0]), num(g[1]));
+    } else if (v == "leave") {
+        角色离开(*actor(g[0]));
+    } else if (v == "move") {
+        角色移动(*actor(g[0]), num(g[1]), num(g[2]));
+    } else if (v == "back") {
+        角色缩小(*actor(g[0]));
+    } else if (v == "fwd") {
+        角色还原(*actor(g[0]));
+    } else if (v == "show") {
+        actor(g[0])->visible = true;
+    } else if (v == "hide") {
+        actor(g[0])->visible = false;
+    } else if (v == "centre") {
+        角色显现(*actor(g[0]));
+    } else if (v == "showat") {
+        定位显现(*actor(g[0]), static_cast<int>(num(g[1])));
+    } else if (v == "setx") {
+        actor(g[0])->x = num(g[1]);
+    } else if (v == "expression") {
+        if (auto* c = dynamic_cast<Clip*>(actor(g[0]))) c->gotoAndStop(g[1]);
+    } else if (v == "shake") {
+        抖动效果(*actor(g[0]), std::atoi(g[1].c_str()));
+    } else if (v == "night") {
+        天黑(num(g[0]));
+    } else if (v == "day") {
+        天亮(num(g[0]));
+    } else if (v == "sfx") {
+        音效(g[0]);
+    } else if (v == "voice") {
+        配音(g[0]);
+    } else if (v == "music") {
+        BGM切换(g[0]);
+    } else if (v == "tip") {
+        上浮提示(g[0]);
+    } else if (v == "jump") {
+        i = std::atoi(g[0].c_str());
+    } else if (v == "stat") {
+        addStat(g[0], std::atoi(g[1].c_str()));
+    } else if (v == "decision") {
+        openDecision(std::atoi(g[0].c_str()), line);
+    } else if (v == "shop") {
+        显示商店();
+    } else if (v == "chapterend") {
+        endChapterOne();
+    } else if (v == "storyend") {
+        游戏结束();
+    }
+}
+
+void MainStage::addStat(const std::string& field, int delta) {
+    int* f = field == "rmb"    ? &rmb
+             : field == "hp"   ? &hp
+             : field == "rcpn" ? &rcpn
+             : field == "ldpl" ? &ldpl
+             : field == "tstr" ? &tstr
+             : field == "plnr" ? &plnr
+             : field == "artr" ? &artr
+             : field == "boss" ? &boss
+                               : nullptr;
+    if (f) *f += delta;
+}
+
+void MainStage::openDecision(int number, int line) {
+    const Script* script = zs == 1 ? script01.get() : script02.get();
+    const Decision* d = script->decision(number);
+    const ChoiceTable& rows = choices();
+    int count = static_cast<int>(d->options.size());
+    // Handlers first, then the choices, then the clicks.
+    std::vector<std::pair<std::string, Handler>> handlers;
+    for (int k = 0; k < count; ++k) {
+        const Option* o = &d->options[k];
+        bool place = d->place;
+        int target = o->target < 0 ? line + 1 : o->target;
+        handlers.push_back({"选项" + o->code, [this, o, place, target](const Event&) {
+                                for (auto& a : o->actions)
+                                    if (a.cond.holds(sex, hp)) runAction(a, target);
+                                if (place)
+                                    地点选项关闭();
+                                else
+                                    选项关闭();
+                                i = target;
+                                note("answer", "\"code\":" + Trace::quote(o->code) + "," + stateJson());
+                                文本读出接口(table());
+                                detachDecision();
+                            }});
+    }
+    std::string codes;
+    for (int k = 0; k < count; ++k) codes += (k ? "," : "") + Trace::quote(d->options[k].code);
+    note("choice", "\"codes\":[" + codes + "]");
+    auto rowText = [&](int k) { return rows[d->firstRow + k].text; };
+    if (d->place) {
+        std::vector<std::string> texts, pictures;
+        for (int k = 0; k < 4; ++k) {
+            int row = d->firstRow + std::min(k, std::max(count, 3) - 1);
+            texts.push_back(k < count ? rowText(k) : rows[row].text);
+            std::string pic = k < static_cast<int>(d->pictures.size()) ? d->pictures[k] : k < count ? rows[d->firstRow + k].picture : "";
+            pictures.push_back(pic);
+        }
+        地点选项显示(count, texts, pictures);
+    } else {
+        选项显示(count, rowText(0), rowText(1), rowText(2));
+    }
+    detachDecision();
+    for (int k = 0; k < count; ++k) {
+        std::string path = d->place ? kPlaceOptions[k] : kTextOptions[k];
+        obj(path)->on(Ev::Click, handlers[k].first, handlers[k].second);
+        decisionHandlers.push_back({path, handlers[k].first});
+    }
+}
+
+void MainStage::返回原帧() {
+    clip("gd_mc")->gotoAndStop(1);
+    auto* qr = obj("qr_btn");
+    qr->visible = true;
+    qr->x = W() - 100;
+    attachPlayInput();
+    obj("tg_btn")->on(Ev::Click, "显示提示框", [this](const Event& e) { 显示提示框(e); });
+    obj("dhk_mc.save_btn")->on(Ev::Click, "显示存档", [this](const Event& e) { 显示存档(e); });
+    obj("dhk_mc.load_btn")->on(Ev::Click, "显示加载", [this](const Event& e) { 显示加载(e); });
+    obj("dhk_mc.auto_btn")->on(Ev::Click, "自动阅读", [this](const Event& e) { 自动阅读(e); });
+}
+
+void MainStage::attachPlayInput() {
+    obj("qr_btn")->on(Ev::Click, "确认按下01", [this](const Event& e) { 确认按下01(e); });
+    attachSpace();
+}
+
+void MainStage::detachPlayInput() {
+    if (auto* qr = obj("qr_btn")) qr->off(Ev::Click, "确认按下01");
+    stage.keys().off(Ev::KeyUp, "空格按下01");
+}
+
+void MainStage::确认按下01(const Event&) { 第一流程(); }
+
+void MainStage::空格按下01(const Event& e) {
+    if (e.key == 32) 第一流程();
+}
+
+void MainStage::自动阅读(const Event&) { 上浮提示("咦？这功能好像是要收费的..."); }
+
+void MainStage::游戏结束() {
+    BGM切换("结束");
+    obj("qr_btn")->x = W() + 100;
+    auto* zz = obj("zz_mc");
+    stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
+        detachPlayInput();
+        stopTypewriter();
+        goScreen(kEnding);
+    }, .autoAlpha = true});
+}
+
+void MainStage::endChapterOne() {
+    音效("过渡音");
+    BGM切换("无");
+    i = -1;
+    zs = 2;
+    obj("dhk_mc")->y = 1000;
+    obj("qr_btn")->visible = false;
+    detachPlayInput();
+    obj("zz_mc")->alpha = 0;
+    章节过渡();
+}
+
+std::string MainStage::stateJson() const {
+    auto q = [](const std::string& s) { return Trace::quote(s); };
+    auto n = [](int v) { return std::to_string(v); };
+    return "\"state\":{\"zs\":" + n(zs) + ",\"i\":" + n(i) + ",\"rmb\":" + n(rmb) + ",\"rcpn\":" + n(rcpn) + ",\"ldpl\":" + n(ldpl) +
+           ",\"tstr\":" + n(tstr) + ",\"plnr\":" + n(plnr) + ",\"artr\":" + n(artr) + ",\"boss\":" + n(boss) +
+           ",\"didian\":" + q(didian) + ",\"bgcg\":" + q(bgcg) + ",\"jsm\":" + q(jsm) + ",\"sex\":" + q(sex) + ",\"hp\":" + n(hp) +
+           ",\"dqbgm\":" + q(dqbgm) + "}";
+}
+
+}  // namespace game

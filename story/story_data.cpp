@@ -1,0 +1,189 @@
+#include "story_data.h"
+
+#include <charconv>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace game {
+
+namespace {
+
+const std::set<std::string>& portraitKeys() {
+    static const std::set<std::string> keys{"rcpn", "ldpl", "tstr", "plnr", "grcr", "artr", "boss"};
+    return keys;
+}
+
+bool toInt(const std::string& s, int& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool fail(LoadError& err, const std::string& file, int line, std::string msg) {
+    err = {file, line, std::move(msg)};
+    return false;
+}
+
+}  // namespace
+
+std::string LoadError::describe() const {
+    std::ostringstream o;
+    o << file;
+    if (line > 0) o << ":" << line;
+    o << ": " << message;
+    return o.str();
+}
+
+std::vector<TsvRow> readTsv(const std::string& text) {
+    std::vector<TsvRow> rows;
+    std::istringstream in(text);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        ++n;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (n == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
+        if (line.empty() || line[0] == '#') continue;
+        TsvRow row{n, {}};
+        size_t start = 0;
+        for (;;) {
+            size_t tab = line.find('\t', start);
+            row.fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+            if (tab == std::string::npos) break;
+            start = tab + 1;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+bool readFile(const std::string& path, std::string& out) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool parseDialogue(const std::string& file, const std::string& text, std::vector<RawLine>& out, LoadError& err) {
+    out.clear();
+    for (auto& row : readTsv(text)) {
+        auto& f = row.fields;
+        // A trailing empty female column is the same as none.
+        if (f.size() == 8 && f[7].empty()) f.pop_back();
+        if (f.size() != 7 && f.size() != 8)
+            return fail(err, file, row.line, "expected 7 or 8 tab-separated fields, found " + std::to_string(f.size()));
+        RawLine r{};
+        if (!toInt(f[0], r.index)) return fail(err, file, row.line, "index is not a number: " + f[0]);
+        if (r.index != static_cast<int>(out.size()))
+            return fail(err, file, row.line, "index " + f[0] + " out of order (expected " + std::to_string(out.size()) + ")");
+        r.speaker = f[1];
+        r.portraitKey = f[2] == "-" ? "" : f[2];
+        r.expression = f[3] == "-" ? "" : f[3];
+        if (!r.portraitKey.empty() && !portraitKeys().count(r.portraitKey))
+            return fail(err, file, row.line, "unknown portrait: " + f[2]);
+        if (r.portraitKey.empty() != r.expression.empty())
+            return fail(err, file, row.line, "portrait and expression must be given together");
+        if (!toInt(f[4], r.size) || r.size < 8 || r.size > 200)
+            return fail(err, file, row.line, "font size is not a sensible number: " + f[4]);
+        if (!toInt(f[5], r.interval) || r.interval < 1 || r.interval > 10000)
+            return fail(err, file, row.line, "interval is not a sensible number of ms: " + f[5]);
+        r.text = f[6];
+        if (r.text.empty()) return fail(err, file, row.line, "empty text");
+        r.hasFemale = f.size() == 8;
+        if (r.hasFemale) r.female = f[7];
+        out.push_back(std::move(r));
+    }
+    if (out.empty()) return fail(err, file, 0, "no rows");
+    return true;
+}
+
+bool parseChoices(const std::string& file, const std::string& text, ChoiceTable& out, LoadError& err) {
+    out.clear();
+    for (auto& row : readTsv(text)) {
+        auto& f = row.fields;
+        if (f.size() == 4 && f[3].empty()) f.pop_back();
+        if (f.size() != 3 && f.size() != 4)
+            return fail(err, file, row.line, "expected 3 or 4 tab-separated fields, found " + std::to_string(f.size()));
+        ChoiceRow c;
+        if (!toInt(f[0], c.index)) return fail(err, file, row.line, "index is not a number: " + f[0]);
+        if (c.index != static_cast<int>(out.size()))
+            return fail(err, file, row.line, "index " + f[0] + " out of order (expected " + std::to_string(out.size()) + ")");
+        c.code = f[1];
+        c.text = f[2];
+        if (c.code.empty() || c.text.empty()) return fail(err, file, row.line, "empty code or text");
+        if (f.size() == 4) c.picture = f[3];
+        out.push_back(std::move(c));
+    }
+    if (out.empty()) return fail(err, file, 0, "no rows");
+    return true;
+}
+
+bool loadStory(const std::string& assetDir, StoryData& out, LoadError& err) {
+    auto dialogue = [&](const char* name, size_t rows, std::vector<RawLine>& dst) {
+        std::string path = assetDir + "/story/" + name, text;
+        if (!readFile(path, text)) return fail(err, path, 0, "cannot read the file");
+        if (!parseDialogue(path, text, dst, err)) return false;
+        if (dst.size() != rows)
+            return fail(err, path, 0, "has " + std::to_string(dst.size()) + " rows, the chapter needs " + std::to_string(rows));
+        return true;
+    };
+    auto choices = [&](const char* name, size_t rows, ChoiceTable& dst) {
+        std::string path = assetDir + "/story/" + name, text;
+        if (!readFile(path, text)) return fail(err, path, 0, "cannot read the file");
+        if (!parseChoices(path, text, dst, err)) return false;
+        if (dst.size() != rows)
+            return fail(err, path, 0, "has " + std::to_string(dst.size()) + " rows, the chapter needs " + std::to_string(rows));
+        return true;
+    };
+    return dialogue("a01.tsv", 252, out.a01) && dialogue("a02.tsv", 399, out.a02) && choices("xx01.tsv", 24, out.xx01) &&
+           choices("xx02.tsv", 37, out.xx02);
+}
+
+std::string spliceName(const std::string& s, const std::string& jsm) {
+    static const std::string token = "{jsm}";
+    std::string out;
+    size_t at = 0;
+    for (;;) {
+        size_t k = s.find(token, at);
+        if (k == std::string::npos) break;
+        out.append(s, at, k - at);
+        out += jsm;
+        at = k + token.size();
+    }
+    out.append(s, at, std::string::npos);
+    return out;
+}
+
+}  // namespace game
+
+namespace game {
+
+std::vector<std::pair<std::string, std::string>> readKeyed(const std::string& path) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::string text;
+    if (!readFile(path, text)) return out;
+    for (auto& row : readTsv(text)) {
+        if (row.fields.size() < 2) continue;
+        std::string v = row.fields.back(), clean;
+        for (size_t k = 0; k < v.size(); ++k) {
+            if (v[k] == '\\' && k + 1 < v.size() && v[k + 1] == 'n') {
+                clean += '\n';
+                ++k;
+            } else {
+                clean += v[k];
+            }
+        }
+        out.emplace_back(row.fields[0], clean);
+    }
+    return out;
+}
+
+std::string keyed(const std::vector<std::pair<std::string, std::string>>& rows, const std::string& key) {
+    for (auto& [k, v] : rows)
+        if (k == key) return v;
+    return "";
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+// The floating tip and the one shared confirm box.
+#include "shell/main_stage.h"
+#include "shell/screen_objects.h"
+#include "shell/trace.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+
+// A tip, and also a row of the staff roll: a plate with one line of text, registered at its centre.
+std::shared_ptr<Clip> makeTipMessage() {
+    auto tip = std::make_shared<Clip>("提示信息", 1);
+    tip->setPicture(1, "ui/tip_plate");
+    tip->picX = -260;
+    tip->picY = -35;
+    tip->mouseEnabled = false;
+    tip->mouseChildren = false;
+    tip->addChild(textField("ts_txt", -220, -17, 440, 36, 22, 0xFFF6E8FF, Align::Center));
+    return tip;
+}
+
+}  // namespace
+
+void MainStage::上浮提示(const std::string& cs) {
+    auto tip = makeTipMessage();
+    tip->get<TextField>("ts_txt")->text = cs;
+    addChild(tip);
+    tip->x = W() / 2;
+    note("tip", "\"text\":" + Trace::quote(cs));
+    auto& tw = stage.tweens();
+    tw.fromTo(*tip, Prop::Y, 707, H() / 2 - 100, 1, Ease::BackInOut);
+    tw.fromTo(*tip, Prop::Alpha, 0.1, 1, 1, Ease::BackInOut);
+    tip->visible = true;
+    std::weak_ptr<Clip> ref = tip;
+    auto leave = stage.timer(3000, 1, [this, ref](Timer&) {
+        auto t = ref.lock();
+        if (!t) return;
+        stage.tweens().fromTo(*t, Prop::Y, t->y, 0, 1, Ease::BackInOut);
+        stage.tweens().fromTo(*t, Prop::Alpha, 1, 0, 1, Ease::BackInOut);
+        // Once it has faded out the tip is hidden and let go.
+        stage.after(1000, [ref] {
+            if (auto gone = ref.lock()) {
+                gone->visible = false;
+                gone->removeFromParent();
+            }
+        }, ref);
+    }, ref);
+    leave->start();
+}
+
+Made makeConfirmBox(MainStage& fj, const std::string&) {
+    auto box = std::make_shared<Clip>("qrk_mc", 1);
+    box->setPicture(1, "ui/qrk_mc");
+    box->picX = -280;
+    box->picY = -130;
+    box->x = fj.W() / 2;
+    box->y = 1000;
+    box->visible = false;
+    auto q = box->addChild(textField("wb_txt", -256, -106, 512, 136, 24, 0x2B2730FF, Align::Center));
+    (void)q;
+    box->addChild(button("qr_btn", "ui/btn_confirm", -180, 44, 160, 56, "确认"));
+    box->addChild(button("qx_btn", "ui/btn_cancel", 20, 44, 160, 56, "取消"));
+    return box;
+}
+
+void MainStage::askConfirm(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel,
+                           bool overPanels, bool vanishOnConfirm) {
+    auto* box = clip("qrk_mc");
+    if (!box) return;
+    auto* yes = box->child("qr_btn");
+    auto* no = box->child("qx_btn");
+    // A new question replaces one still waiting: the box holds one pair of handlers at most.
+    yes->off(Ev::Click, "确认框确认");
+    no->off(Ev::Click, "确认框取消");
+    if (overPanels) {
+        addChild(box->shared_from_this());
+        raiseCursor();
+    }
+    box->get<TextField>("wb_txt")->text = question;
+    box->visible = true;
+    box->x = W() / 2;
+    stage.tweens().fromTo(*box, Prop::Y, 1000, 400, 1, Ease::BackInOut);
+    stage.tweens().fromTo(*box, Prop::Alpha, 0.1, 1, 1, Ease::BackInOut);
+    note("confirm", "\"question\":" + Trace::quote(question));
+    auto answer = [this, box](bool confirmed, bool vanish, const std::function<void()>& action) {
+        box->child("qr_btn")->off(Ev::Click, "确认框确认");
+        box->child("qx_btn")->off(Ev::Click, "确认框取消");
+        if (vanish) box->visible = false;
+        stage.tweens().fromTo(*box, Prop::Y, 400, 1000, 1, Ease::BackInOut);
+        stage.tweens().fromTo(*box, Prop::Alpha, 1, 0, 1, Ease::BackInOut);
+        note("confirm", std::string("\"answer\":") + (confirmed ? "\"confirm\"" : "\"cancel\""));
+        if (action) action();
+    };
+    yes->on(Ev::Click, "确认框确认", [answer, onConfirm, vanishOnConfirm](const Event&) { answer(true, vanishOnConfirm, onConfirm); });
+    no->on(Ev::Click, "确认框取消", [answer, onCancel](const Event&) { answer(false, false, onCancel); });
+}
+
+void MainStage::显示确认框(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel) {
+    askConfirm(question, std::move(onConfirm), std::move(onCancel), false, true);
+}
+
+}  // namespace game
