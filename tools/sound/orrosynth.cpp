@@ -552,6 +552,9 @@ static bool hasPc(const Chord& c, int pc) {
 
 struct BarChord { Chord ch; double start, len; };  // beats within the piece
 
+// bass register: A1 .. G#2, low enough to carry, high enough for small speakers
+static int bassNote(int pc) { return 33 + ((pc - 9) % 12 + 12) % 12; }
+
 // ---------------------------------------------------------------- composer
 
 enum Comp { C_NONE, C_ARP, C_ARP16, C_BLOCK, C_OFFBEAT, C_HALF, C_HELD, C_STAB };
@@ -806,7 +809,7 @@ struct Song {
 
     void bassPattern(Inst in, BassSt st, const BarChord& bc, double gain, const BarChord* next) {
         if (in == NONE || st == B_NONE) return;
-        int r = 28 + ((bc.ch.bass - 4) % 12 + 12) % 12;  // E1 .. D#2
+        int r = bassNote(bc.ch.bass);
         int fifth = r + 7;
         double s = bc.start, L = bc.len;
         switch (st) {
@@ -822,7 +825,7 @@ struct Song {
             for (double b = 0; b < L - 1e-6; b += 0.5) note(in, (fmod(b, 2) == 1.5) ? r + 12 : r, s + b, 0.42, fmod(b, 1) < 0.25 ? 0.85 : 0.65, gain, 0, 0.05);
             break;
         case B_WALK: {
-            int nxt = next ? 28 + ((next->ch.bass - 4) % 12 + 12) % 12 : r;
+            int nxt = next ? bassNote(next->ch.bass) : r;
             int pts[4] = {r, hasPc(bc.ch, r + 4) ? r + 4 : r + 3, fifth, nxt + (nxt > r ? -1 : 1)};
             int cnt = (int)round(L);
             for (int k = 0; k < cnt; ++k) note(in, pts[cnt == 4 ? k : (k == 0 ? 0 : 2)], s + k, 0.85, k == 0 ? 0.85 : 0.7, gain, 0, 0.05);
@@ -914,7 +917,7 @@ struct Song {
         auto v = voice(c, L.compLo, pv, 4);
         for (int m : v) note(L.comp != NONE ? L.comp : PIANO, m, beat, beats, 0.6, L.compGain, (m % 3 - 1) * 0.3, 0.6);
         if (L.pad != NONE) { vector<int> q; for (int m : voice(c, L.padLo, q, 4)) note(L.pad, m, beat, beats, 0.6, L.padGain, 0, 0.7); }
-        if (L.bass != NONE) note(L.bass, 28 + ((c.bass - 4) % 12 + 12) % 12, beat, beats, 0.8, L.bassGain, 0, 0.05);
+        if (L.bass != NONE) note(L.bass, bassNote(c.bass), beat, beats, 0.8, L.bassGain, 0, 0.05);
         if (L.melInst != NONE && melPrev > 0) {
             int best = melPrev, bd = 99;
             for (int q = L.melLo; q <= L.melHi; ++q) if (hasPc(c, q) && q % 12 == c.root && abs(q - melPrev) < bd) { bd = abs(q - melPrev); best = q; }
