@@ -38,11 +38,12 @@ private:
 };
 }  // namespace
 
+Made makePreloadTrack(MainStage&, const std::string& n) { return pictureClip(n, "ui/jzz_track", 275, 500); }
+
+// The fill, scaled horizontally by the loaded fraction over its track.
 Made makePreloadBar(MainStage&, const std::string& n) {
     auto bar = pictureClip(n, "ui/jzz_fill", 275, 500);
     bar->scaleX = 0;
-    auto track = bar->addChild(pictureClip("track", "ui/jzz_track"));
-    (void)track;
     return bar;
 }
 

@@ -9,6 +9,7 @@ using namespace eng;
 // Frames: 1 preload, 2 LOGO, 3 title, 4 creation, 5 play, 6 ending. Listed bottom to top.
 const std::vector<Placement>& placements() {
     static const std::vector<Placement> table{
+        {"jzz_track", {1}, makePreloadTrack},
         {"jzz_mc", {1}, makePreloadBar},
         {"jzz_txt", {1}, makePreloadText},
         {"logo_mc", {2}, makeLogoObject},

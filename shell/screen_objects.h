@@ -32,6 +32,7 @@ std::shared_ptr<eng::Button> button(const std::string& name, const std::string& 
 namespace game {
 using Made = std::shared_ptr<eng::DisplayObject>;
 // Factories, defined beside their subsystems.
+Made makePreloadTrack(MainStage&, const std::string& name);
 Made makePreloadBar(MainStage&, const std::string& name);
 Made makePreloadText(MainStage&, const std::string& name);
 Made makeLogoObject(MainStage&, const std::string& name);  // logo, caption pieces, glint, warning

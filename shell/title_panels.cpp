@@ -1,4 +1,4 @@
-// The four panels that open over the title: load, roster, production, how to play.
+// The three information panels that open over the title: roster, production, how to play.
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 
@@ -14,7 +14,6 @@ Made hiddenPanel(const std::string& n) {
 }
 }  // namespace
 
-Made makeTitleLoadPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
 Made makeRosterPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
 Made makeProductionPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
 Made makeHelpPanel(MainStage&, const std::string& n) { return hiddenPanel(n); }
