@@ -53,14 +53,15 @@ NARRATION_WITH_PORTRAIT = 2
 BOX = {30: 108, 36: 90, 40: 81, 42: 75, 43: 75, 50: 42, 60: 36, 70: 15}
 CLOSING = {397: (60, 100), 398: (60, 100)}
 
+ERTO = ['唉斗', '诶多']               # the receptionist's "um…", as chapter one writes it
 # Voice cues of the chapter script: line -> (character key, words the line
 # must contain for the cue to fit; any one of them).
 VOICE = {
-    20: ('rcpn', ['啊啦']), 22: ('rcpn', ['唉斗']), 33: ('rcpn', ['莫']),
+    20: ('rcpn', ['啊啦']), 22: ('rcpn', ERTO), 33: ('rcpn', ['莫', '哞']),
     40: ('rcpn', ['哈']), 67: ('plnr', ['等一下']), 70: ('plnr', ['我说']),
     80: ('ldpl', ['大丈夫']), 88: ('ldpl', ['唉']), 98: ('ldpl', ['真的吗']),
     104: ('ldpl', ['好玩吗']), 120: ('plnr', ['候啦']), 133: ('rcpn', ['啊啦']),
-    137: ('rcpn', ['呵', '哈', '嘻', '噗']), 142: ('rcpn', ['唉斗']),
+    137: ('rcpn', ['呵', '哈', '嘻', '噗']), 142: ('rcpn', ERTO),
     161: ('rcpn', ['呵', '哈', '嘻', '噗']), 171: ('ldpl', ['唉']),
     174: ('ldpl', ['加油']), 176: ('ldpl', ['残念']), 197: ('tstr', ['嘿嘿']),
     199: ('tstr', ['OK']), 216: ('tstr', ['唉']), 239: ('plnr', ['哇']),
@@ -146,7 +147,7 @@ def check_text(where, text, problems):
 def check_a02(path, problems):
     table = read_table(path, problems)
     if not table:
-        return
+        return []
     if len(table) != ROWS:
         problems.append('a02: %d rows, expected %d' % (len(table), ROWS))
     sizes = collections.Counter()
@@ -258,6 +259,152 @@ def check_a02(path, problems):
         missing = LABELS[key] - used[key]
         if missing:
             problems.append('a02: %s never shows %s' % (key, ' '.join(sorted(missing))))
+    return [f for _, f in table]
+
+
+# Backgrounds that fill the screen as a close-up: the script hides the
+# portraits for them, so a character may speak there without being on stage.
+CLOSEUPS = {'纸箱猫', 'rcpn开车', '高级电脑', '垃圾电脑', '向日葵田', '胸牌', '胸牌被踩'}
+
+
+def _label(text):
+    return text.strip().strip('"`')
+
+
+def _cond_holds(cond, hp):
+    if not cond:
+        return True
+    var, op, value = cond.split()
+    value = int(value)
+    return {'>=': hp >= value, '<': hp < value, '>': hp > value, '<=': hp <= value}[op]
+
+
+def _split_cond(text):
+    text = text.strip()
+    if text.endswith(']') and '[if ' in text:
+        head, cond = text.rsplit('[if ', 1)
+        return head.strip(), cond[:-1].strip()
+    return text, None
+
+
+def read_script(path, problems):
+    """The chapter-two script as rules [(line, cond, [(action, cond)])] and
+    decisions {number: [(code, [effects], target or None for next)]}."""
+    rules, decisions = [], {}
+    with open(path, encoding='utf-8') as f:
+        for n, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith('#'):
+                continue
+            parts = [p.strip() for p in line.split('|')]
+            if parts[0].startswith('decision '):
+                number = parts[0].split()[1]
+                options = []
+                for opt in parts[2:]:
+                    code, rest = opt.split(':', 1)
+                    effects, target = rest.rsplit('->', 1)
+                    target = target.strip()
+                    options.append((code.strip(), [e.strip() for e in effects.split(',')],
+                                    None if target == 'next' else int(target)))
+                decisions[number] = options
+                continue
+            head, cond = _split_cond(parts[0])
+            try:
+                number = int(head)
+            except ValueError:
+                problems.append('%s line %d: cannot read %r' % (path, n, line))
+                continue
+            acts = [_split_cond(a) for a in parts[1].split(';')]
+            rules.append((number, cond, acts))
+    return rules, decisions
+
+
+def _apply(action, state):
+    """Apply one staging action to (visible, bg); return a jump target,
+    ('decision', k), 'end' or None."""
+    visible, bg = state
+    words = action.split()
+    if not words:
+        return None
+    verb = words[0]
+    if verb in ('show', 'centre', 'enter', 'move') and len(words) > 1:
+        visible.add(words[1])
+    elif verb == 'leave' and len(words) > 1:
+        visible.discard(words[1])
+    elif verb == 'bg':
+        state[1] = _label(action[3:])
+    elif verb == 'jump':
+        return int(words[-1])
+    elif verb == 'decision':
+        return ('decision', words[1])
+    elif action == 'story end':
+        return 'end'
+    return None
+
+
+def check_staging(script_path, rows, problems):
+    """Walk every path of the chapter (all answers, both fight outcomes) and
+    check that whoever speaks under a character's name is on stage, as is the
+    portrait a protagonist or narration row sets; and that every row is read."""
+    rules, decisions = read_script(script_path, problems)
+    owner = {v: k for k, v in CAST.items()}
+    reached, reported = set(), set()
+
+    def present(i, visible, bg):
+        reached.add(i)
+        if not 0 <= i < len(rows) or bg in CLOSEUPS:
+            return
+        f = rows[i]
+        speaker, portrait = f[1], f[2]
+        kind = kind_of(speaker)
+        need = None
+        if kind == 'name' and speaker in owner:
+            need = owner[speaker]
+        elif kind in ('jsm', 'narration', 'duo', 'unsure') and portrait != '-':
+            need = portrait
+        if need and need not in visible and (i, need) not in reported:
+            reported.add((i, need))
+            problems.append('a02 row %d: %s is not on stage here (speaker %r)' % (i, need, speaker))
+
+    seen = set()
+    stack = [(-1, frozenset(), '自宅早晨', hp) for hp in (800, 900)]
+    while stack:
+        i, vis, bg, hp = stack.pop()
+        if (i, vis, bg, hp) in seen:
+            continue
+        seen.add((i, vis, bg, hp))
+        state = [set(vis), bg]
+        cur, pending, end = i + 1, None, False
+        for line, cond, acts in rules:
+            if line != cur or not _cond_holds(cond, hp):
+                continue
+            for act, acond in acts:
+                if not _cond_holds(acond, hp):
+                    continue
+                res = _apply(act, state)
+                if isinstance(res, int):
+                    cur = res
+                elif isinstance(res, tuple):
+                    pending = res[1]
+                elif res == 'end':
+                    end = True
+        visible, bg = state
+        present(cur, visible, bg)
+        if end or cur >= len(rows) - 1:
+            continue
+        if pending is None:
+            stack.append((cur, frozenset(visible), bg, hp))
+            continue
+        for code, effects, target in decisions.get(pending, []):
+            st = [set(visible), bg]
+            for e in effects:
+                _apply(e, st)
+            t = cur + 1 if target is None else target
+            present(t, st[0], st[1])
+            stack.append((t, frozenset(st[0]), st[1], hp))
+    missing = sorted(set(range(len(rows))) - reached)
+    if missing:
+        problems.append('a02: rows never read on any path: %s' % ' '.join(map(str, missing)))
 
 
 def check_xx02(path, problems):
@@ -310,8 +457,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     story = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'story')
     problems = []
-    check_a02(os.path.join(story, 'a02.tsv'), problems)
+    rows = check_a02(os.path.join(story, 'a02.tsv'), problems)
     check_xx02(os.path.join(story, 'xx02.tsv'), problems)
+    script = os.path.join(story, 'script02.txt')
+    if rows and os.path.exists(script):
+        check_staging(script, rows, problems)
+    elif rows:
+        print('note: %s not found, staging not checked' % script)
     for p in problems:
         print(p)
     if problems:
