@@ -1,0 +1,108 @@
+// The dialogue box: brackets, the speaker, the female wording, typing speed and the input gate.
+#include "game_fixture.h"
+#include "utf8.h"
+
+using namespace game;
+using namespace game::testing;
+
+namespace {
+
+class Presenter : public GameFixture {
+protected:
+    DialogueTable table;
+    void SetUp() override {
+        GameFixture::SetUp();
+        startNewGame();
+        wait(5);
+    }
+    void show(DialogueLine row) {
+        table = {row};
+        root->i = 0;
+        root->文本读出接口(table);
+    }
+    static DialogueLine line(std::string speaker, std::string text, int interval = 30, int size = 36) {
+        DialogueLine d;
+        d.speaker = std::move(speaker);
+        d.text = std::move(text);
+        d.interval = interval;
+        d.size = size;
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST_F(Presenter, TypesOneCharacterPerStepAndIsCompleteAfterNPlusOneSteps) {
+    // Twenty characters plus two brackets at 30 ms: complete after 23 steps, 690 ms.
+    show(line("若晴", "一二三四五六七八九十一二三四五六七八九十"));
+    EXPECT_EQ(text("dhk_mc.jsm_txt"), "【若晴】");
+    wait(0.029);
+    EXPECT_TRUE(stage.keys().has(eng::Ev::KeyUp, "空格按下01")) << "before the first step the old input is still live";
+    wait(0.001);
+    EXPECT_EQ(text("dhk_mc.wb_txt"), "") << "the first step shows nothing yet";
+    EXPECT_FALSE(stage.keys().has(eng::Ev::KeyUp, "空格按下01"));
+    EXPECT_FALSE(root->obj("qr_btn")->visible);
+    wait(0.659);  // 689 ms
+    EXPECT_EQ(eng::utf8::length(text("dhk_mc.wb_txt")), 21u);
+    EXPECT_FALSE(root->obj("dhk_mc.dhjs_mc")->visible);
+    wait(0.001);  // 690 ms
+    EXPECT_EQ(text("dhk_mc.wb_txt"), "『一二三四五六七八九十一二三四五六七八九十』");
+    EXPECT_TRUE(stage.keys().has(eng::Ev::KeyUp, "空格按下01"));
+    EXPECT_TRUE(root->obj("qr_btn")->visible);
+    EXPECT_TRUE(root->obj("dhk_mc.dhjs_mc")->visible);
+    EXPECT_FALSE(root->typing());
+}
+
+TEST_F(Presenter, SpeakerAndWordingByRow) {
+    struct Case {
+        std::string speaker, sex;
+        bool female;
+        std::string wantName, wantText;
+    } cases[] = {
+        {"", "♂", false, "", "『他』"},
+        {"旁白", "♂", false, "【旁白】", "『他』"},
+        {"？？？", "♀", false, "【？？？】", "『他』"},
+        {"小明", "♀", true, "【小明】", "『她』"},
+        {"小明", "♂", true, "【小明】", "『他』"},
+    };
+    for (auto& c : cases) {
+        auto row = line(c.speaker, "他");
+        if (c.female) row.female = "她";
+        root->sex = c.sex;
+        show(row);
+        wait(1);
+        EXPECT_EQ(text("dhk_mc.jsm_txt"), c.wantName) << c.speaker;
+        EXPECT_EQ(text("dhk_mc.wb_txt"), c.wantText) << c.speaker << " " << c.sex;
+    }
+}
+
+TEST_F(Presenter, FontSizeAppliesFromTheFirstCharacterAndANewLineCutsTheOld) {
+    show(line("", "喂喂喂！！", 100, 60));
+    wait(0.2);
+    EXPECT_EQ(root->text("dhk_mc.wb_txt")->size, 60);
+    show(line("", "好。"));
+    wait(2);
+    EXPECT_EQ(text("dhk_mc.wb_txt"), "『好。』") << "no step of the first line lands after the second";
+    EXPECT_EQ(root->text("dhk_mc.wb_txt")->size, 36);
+}
+
+TEST_F(Presenter, PortraitExpressionFollowsTheRowWithoutShowingIt) {
+    auto row = line("若晴", "啊啦。");
+    row.portrait = "rcpn_mc";
+    row.expression = "惊讶A";
+    row.portraitRef = std::static_pointer_cast<eng::Clip>(root->clip("rcpn_mc")->shared_from_this());
+    bool wasVisible = root->obj("rcpn_mc")->visible;
+    show(row);
+    EXPECT_EQ(root->clip("rcpn_mc")->currentLabel(), "惊讶A");
+    EXPECT_EQ(root->obj("rcpn_mc")->visible, wasVisible);
+}
+
+TEST_F(Presenter, IndexOutsideTheTableShowsNothing) {
+    show(line("", "最后一句。"));
+    wait(1);
+    root->i = -1;
+    root->文本读出接口(table);
+    wait(1);
+    EXPECT_EQ(text("dhk_mc.wb_txt"), "『最后一句。』");
+    EXPECT_FALSE(root->typing());
+}
