@@ -110,7 +110,9 @@ void Stage::ensureTicking() {
     double period = 1000.0 / fps;
     // Ticks fall on whole multiples of the frame period, so timing does not drift with when a
     // clip was started.
-    double k = std::floor(now() / period) + 1;
+    // (The small allowance keeps a tick that falls exactly on `now` from being scheduled again
+    // for the same moment through rounding.)
+    double k = std::floor(now() / period + 1e-6) + 1;
     nextTick_ = k * period;
     clock_.at(nextTick_, [this] { frameTick(); });
 }

@@ -17,7 +17,7 @@ std::string logoText(MainStage& fj, const std::string& key) { return keyed(readK
 class Glint : public Clip {
 public:
     Glint() : Clip("fgp_mc", 60) {
-        x = 575, y = 300;
+        x = 691, y = 300;
         mouseChildren = false;
         streak = addChild(pictureClip("streak", "ui/fgp_mc"));
         streak->picX = -60, streak->picY = -200;
@@ -51,13 +51,13 @@ Made makePreloadText(MainStage&, const std::string& n) { return textField(n, 375
 
 Made makeLogoObject(MainStage& fj, const std::string& n) {
     if (n == "logo_mc") {
-        auto logo = pictureClip(n, "ui/logo_mc", 575, 300);
+        auto logo = pictureClip(n, "ui/logo_mc", 691, 300);
         logo->picX = -180, logo->picY = -180;
         return logo;
     }
     if (n == "fgp_mc") return std::make_shared<Glint>();
     if (n == "fh_mc") {
-        auto sign = pictureClip(n, "ui/fh_mc", 575, 260);
+        auto sign = pictureClip(n, "ui/fh_mc", 575, 280);
         sign->picX = -80, sign->picY = -80;
         return sign;
     }

@@ -172,3 +172,11 @@ TEST_F(Anim, GotoCurrentFrameDoesNotRerunItsAction) {
     box->gotoAndStop(1);
     EXPECT_EQ(runs, 1);
 }
+
+TEST_F(Anim, LongPlayKeepsTheFrameRate) {
+    // Many seconds of play: every tick moves exactly one frame, whatever the rounding of tick times.
+    box->setTotalFrames(4000);
+    box->gotoAndPlay(1);
+    for (int k = 0; k < 100; ++k) stage.advance(100);
+    EXPECT_NEAR(box->currentFrame(), 1 + 300, 1);
+}
