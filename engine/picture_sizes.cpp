@@ -49,14 +49,28 @@ std::optional<double> length(const std::optional<std::string>& v) {
 }  // namespace
 
 std::optional<Size> svgSize(std::string_view svg) {
-    // The root element: the first "<svg" that starts a tag.
+    // The root element: the first tag that is not a declaration, comment or processing instruction.
     size_t at = 0;
-    while ((at = svg.find("<svg", at)) != std::string_view::npos) {
-        char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
-        if (std::isspace(static_cast<unsigned char>(next)) || next == '>') break;
-        at += 4;
+    for (;;) {
+        at = svg.find('<', at);
+        if (at == std::string_view::npos) return std::nullopt;
+        std::string_view rest = svg.substr(at);
+        size_t skip = std::string_view::npos;
+        if (rest.substr(0, 4) == "<!--") {
+            skip = svg.find("-->", at);
+            if (skip != std::string_view::npos) skip += 3;
+        } else if (rest.substr(0, 2) == "<?" || rest.substr(0, 2) == "<!") {
+            skip = svg.find('>', at);
+            if (skip != std::string_view::npos) skip += 1;
+        } else {
+            break;
+        }
+        if (skip == std::string_view::npos) return std::nullopt;
+        at = skip;
     }
-    if (at == std::string_view::npos) return std::nullopt;
+    char next = at + 4 < svg.size() ? svg[at + 4] : '\0';
+    if (svg.substr(at, 4) != "<svg" || !(std::isspace(static_cast<unsigned char>(next)) || next == '>' || next == '/'))
+        return std::nullopt;
     size_t close = svg.find('>', at);
     if (close == std::string_view::npos) return std::nullopt;
     std::string_view tag = svg.substr(at, close - at);

@@ -247,18 +247,38 @@ void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
 // ---------------------------------------------------------------- primitives
 
 void Painter::quad(SDL_Texture* tex, double x, double y, double w, double h, const Affine& m, SDL_Color col) {
+    if (tex) {
+        // Pictures and glyphs go through the renderer's copy, which every renderer does well
+        // (the software renderer's textured triangles fail on large pictures). That covers any
+        // rotation and scale, and mirroring; only a shear (a rotated parent over an unevenly
+        // scaled child) needs triangles.
+        double ux = m.a, uy = m.b, vx = m.c, vy = m.d;
+        double su = std::hypot(ux, uy), sv = std::hypot(vx, vy);
+        if (su == 0 || sv == 0) return;
+        double det = ux * vy - uy * vx;
+        if (std::abs(ux * vx + uy * vy) <= 1e-6 * su * sv) {
+            bool mirrored = det < 0;
+            SDL_FPoint p = m.apply(x, mirrored ? y + h : y);
+            double angle = std::atan2(uy, ux) * 180.0 / M_PI;
+            SDL_FRect dst{p.x, p.y, static_cast<float>(w * su), static_cast<float>(h * sv)};
+            if (angle == 0 && !mirrored) {
+                // Upright: land on whole window pixels so text and pictures stay crisp.
+                float x0 = std::round(dst.x), y0 = std::round(dst.y);
+                dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
+                if (dst.w <= 0 || dst.h <= 0) return;
+            }
+            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tex, col.a);
+            SDL_FPoint pivot{0, 0};
+            SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, &pivot, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            return;
+        }
+    }
     SDL_Vertex v[4];
     const double xs[4] = {x, x + w, x, x + w}, ys[4] = {y, y, y + h, y + h};
     const float us[4] = {0, 1, 0, 1}, vs[4] = {0, 0, 1, 1};
-    // Upright quads land on whole window pixels so text and pictures stay crisp.
-    float dx = 0, dy = 0;
-    if (m.b == 0 && m.c == 0) {
-        SDL_FPoint p = m.apply(x, y);
-        dx = std::round(p.x) - p.x, dy = std::round(p.y) - p.y;
-    }
     for (int i = 0; i < 4; ++i) {
-        SDL_FPoint p = m.apply(xs[i], ys[i]);
-        v[i].position = SDL_FPoint{p.x + dx, p.y + dy};
+        v[i].position = m.apply(xs[i], ys[i]);
         v[i].color = col;
         v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
     }

@@ -1,0 +1,390 @@
+// The game in a window, under SDL's dummy video and audio drivers: what lands in the frame,
+// how input reaches the stage, and what the caches save.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "audio.h"
+#include "pictures.h"
+#include "stage.h"
+#include "text.h"
+#include "utf8.h"
+#include "window_app.h"
+
+namespace fs = std::filesystem;
+using namespace eng;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// A PNG read back, addressed by stage coordinates.
+struct Frame {
+    SDL_Surface* s = nullptr;
+    double stageW = 1150, stageH = 900;
+    explicit Frame(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Frame() {
+        if (s) SDL_FreeSurface(s);
+    }
+    Rgb at(int px, int py) const {
+        auto* p = static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 4;
+        return {p[0], p[1], p[2]};
+    }
+    Rgb stage(double x, double y) const {
+        return at(static_cast<int>(x * s->w / stageW), static_cast<int>(y * s->h / stageH));
+    }
+    // Pixels brighter than a threshold inside a stage rectangle.
+    int bright(double x0, double y0, double x1, double y1, int threshold = 160) const {
+        int n = 0;
+        for (int py = static_cast<int>(y0 * s->h / stageH); py < static_cast<int>(y1 * s->h / stageH); ++py)
+            for (int px = static_cast<int>(x0 * s->w / stageW); px < static_cast<int>(x1 * s->w / stageW); ++px) {
+                Rgb c = at(px, py);
+                if (c.r > threshold && c.g > threshold && c.b > threshold) ++n;
+            }
+        return n;
+    }
+};
+
+::testing::AssertionResult near(Rgb a, Rgb b, int tol = 40) {
+    if (std::abs(a.r - b.r) <= tol && std::abs(a.g - b.g) <= tol && std::abs(a.b - b.b) <= tol)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rgb(" << a.r << "," << a.g << "," << a.b << ") is not near rgb(" << b.r
+                                         << "," << b.g << "," << b.b << ")";
+}
+
+struct Window : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("orrowen-window-" + std::to_string(::getpid()));
+    Stage stage{1150, 900};
+    std::shared_ptr<DisplayObject> root = std::make_shared<DisplayObject>("root");
+    sdl::AppOptions opt;
+
+    void SetUp() override {
+        fs::remove_all(dir);
+        put("pictures/test/blue.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect x="0" y="0" width="200" height="100" fill="#0000ff"/></svg>)");
+        put("pictures/test/broken.svg", "this is not a picture");
+        pictures::clear();
+        sdl::registerPictureSizes(dir.string());
+        pictures::setSize("test/absent", 200, 100);
+        stage.setRoot(root);
+        opt.assetDir = dir.string();
+        opt.windowWidth = 800;
+        opt.windowHeight = 800;
+        opt.fixedStep = true;
+        opt.screenshotPath = (dir / "shot.png").string();
+        opt.screenshotAtMs = 100;
+    }
+    void TearDown() override {
+        pictures::clear();
+        fs::remove_all(dir);
+    }
+    void put(const std::string& rel, const std::string& body) {
+        fs::path p = dir / fs::u8path(rel);
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << body;
+    }
+    template <class T>
+    T* add(std::shared_ptr<T> o, double x, double y, DisplayObject* parent = nullptr) {
+        o->x = x, o->y = y;
+        return (parent ? parent : root.get())->addChild(std::move(o));
+    }
+    std::shared_ptr<Clip> clip(const std::string& pic) {
+        auto c = std::make_shared<Clip>("c");
+        c->setPicture(1, pic);
+        return c;
+    }
+    // A call at a stage time, guarded by nothing.
+    void later(double ms, std::function<void()> fn) { stage.clock().at(ms, std::move(fn)); }
+    int runIt() {
+        int exits = 0;
+        int code = sdl::run(stage, opt, [&] { ++exits; });
+        EXPECT_EQ(exits, 1) << "onExit runs once on a normal exit";
+        return code;
+    }
+};
+
+}  // namespace
+
+TEST_F(Window, DrawsTheTreeStretchedToTheWindow) {
+    add(std::make_shared<Shape>("red", 100, 100, 0xFF0000FF), 100, 100);
+    add(clip("test/blue"), 400, 100);
+    // Rotated a quarter turn about its origin: the square hangs to the left of the container.
+    auto* turned = add(std::make_shared<DisplayObject>("turned"), 575, 450);
+    turned->rotation = 90;
+    add(std::make_shared<Shape>("green", 100, 100, 0x00FF00FF), 0, 0, turned);
+    // Alpha multiplies down the tree.
+    auto* faded = add(std::make_shared<DisplayObject>("faded"), 800, 100);
+    faded->alpha = 0.5;
+    add(std::make_shared<Shape>("white", 100, 100, 0xFFFFFFFF), 0, 0, faded);
+    // Scale composes: a 50-wide square under scaleX 2 covers 100.
+    auto* wide = add(std::make_shared<DisplayObject>("wide"), 900, 300);
+    wide->scaleX = 2;
+    add(std::make_shared<Shape>("yellow", 50, 50, 0xFFFF00FF), 0, 0, wide);
+    auto* hidden = add(std::make_shared<Shape>("hidden", 100, 100, 0xFF0000FF), 100, 300);
+    hidden->visible = false;
+    auto c = clip("test/blue");
+    c->picX = -100;  // the picture's top-left relative to the clip
+    add(c, 400, 300);
+
+    ASSERT_EQ(runIt(), 0);
+    Frame f(opt.screenshotPath);
+    ASSERT_TRUE(f.s);
+    EXPECT_EQ(f.s->w, 800);
+    EXPECT_EQ(f.s->h, 800);
+    struct Probe {
+        const char* what;
+        double x, y;
+        Rgb want;
+    };
+    const Probe probes[] = {
+        {"red square", 150, 150, {255, 0, 0}},
+        {"red square's right edge", 195, 195, {255, 0, 0}},
+        {"right of the red square", 215, 150, {0, 0, 0}},
+        {"blue picture", 500, 150, {0, 0, 255}},
+        {"below the blue picture", 500, 215, {0, 0, 0}},
+        {"rotated square", 525, 500, {0, 255, 0}},
+        {"where it would be unrotated", 625, 500, {0, 0, 0}},
+        {"half-transparent white", 850, 150, {128, 128, 128}},
+        {"scaled square's far end", 990, 325, {255, 255, 0}},
+        {"invisible square", 150, 350, {0, 0, 0}},
+        {"picture shifted by picX", 350, 350, {0, 0, 255}},
+        {"right of the shifted picture", 550, 350, {0, 0, 0}},
+    };
+    for (auto& p : probes) EXPECT_TRUE(near(f.stage(p.x, p.y), p.want, 40)) << p.what;
+}
+
+TEST_F(Window, MissingOrBrokenPictureIsAMarkedBoxAndToldOnce) {
+    add(clip("test/absent"), 100, 100);   // registered 200 x 100, no file
+    add(clip("test/broken"), 500, 100);   // a file that is not an SVG: 64 x 64
+    add(clip("test/absent"), 100, 500);   // the same key again is not told twice
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(runIt(), 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    Frame f(opt.screenshotPath);
+    ASSERT_TRUE(f.s);
+    Rgb magenta{255, 0, 255};
+    // The cross meets in the middle of the registered size; the outline runs along the edge.
+    EXPECT_TRUE(near(f.stage(200, 150), magenta, 60));
+    EXPECT_TRUE(near(f.stage(200, 100.5), magenta, 60));
+    EXPECT_TRUE(near(f.stage(150, 110), Rgb{0, 0, 0}, 40));
+    EXPECT_TRUE(near(f.stage(532, 132), magenta, 60));
+    EXPECT_TRUE(near(f.stage(600, 132), Rgb{0, 0, 0}, 40));  // only 64 wide
+    EXPECT_NE(err.find("pictures/test/absent.svg"), std::string::npos) << err;
+    EXPECT_NE(err.find("pictures/test/broken.svg"), std::string::npos) << err;
+    EXPECT_EQ(err.find("absent.svg"), err.rfind("absent.svg")) << err;
+}
+
+TEST_F(Window, DrawsChineseTextAndButtonCaptions) {
+    auto t = std::make_shared<TextField>("t", 600, 60, 40, 0xFFFFFFFF);
+    t->text = "你好世界，这是测试";
+    add(t, 100, 600);
+    auto right = std::make_shared<TextField>("r", 400, 60, 40, 0xFFFFFFFF);
+    right->text = "右";
+    right->align = Align::Right;
+    add(right, 700, 600);
+    auto b = std::make_shared<Button>("b", 200, 100, "test/blue");
+    b->caption = "开始";
+    b->captionSize = 40;
+    add(b, 700, 100);
+
+    ASSERT_EQ(runIt(), 0);
+    Frame f(opt.screenshotPath);
+    ASSERT_TRUE(f.s);
+    EXPECT_GT(f.bright(100, 600, 500, 660), 200) << "the line is drawn";
+    EXPECT_EQ(f.bright(100, 670, 700, 740), 0) << "nothing below it";
+    EXPECT_EQ(f.bright(700, 600, 1000, 660), 0) << "right-aligned text is not at the left";
+    EXPECT_GT(f.bright(1040, 600, 1100, 660), 30) << "it is at the right";
+    // The caption sits in the middle of its button, over the blue picture.
+    EXPECT_GT(f.bright(760, 120, 840, 180), 50);
+    EXPECT_EQ(f.bright(700, 100, 750, 200), 0);
+    EXPECT_TRUE(near(f.stage(710, 110), Rgb{0, 0, 255}, 40));
+}
+
+TEST_F(Window, TypingALineRendersEachCharacterOnce) {
+    const std::string line = "她走进公司大门，前台的小姐抬起头来对我微笑：欢迎光临，请问您找哪位？我是来面试的新人，今天第一天上班，请多关照。好的稍等";
+    auto chars = utf8::decode(line);
+    ASSERT_EQ(chars.size(), 60u);
+    std::set<char32_t> distinct(chars.begin(), chars.end());
+    auto t = std::make_shared<TextField>("t", 1000, 200, 30, 0xFFFFFFFF);
+    auto* field = add(t, 50, 600);
+    size_t shown = 0;
+    auto typer = stage.timer(20, 60, [&](Timer&) { field->text = utf8::prefix(line, ++shown); });
+    typer->start();
+    opt.screenshotAtMs = 60 * 20 + 100;
+
+    long before = sdl::glyphRasterisations();
+    ASSERT_EQ(runIt(), 0);
+    long rendered = sdl::glyphRasterisations() - before;
+    EXPECT_EQ(shown, 60u);
+    EXPECT_LE(rendered, static_cast<long>(distinct.size()));
+    EXPECT_GT(rendered, 0);
+    Frame f(opt.screenshotPath);
+    ASSERT_TRUE(f.s);
+    EXPECT_GT(f.bright(50, 600, 1050, 700), 500) << "both lines of it are drawn";
+}
+
+TEST_F(Window, InputReachesTheStageInStageCoordinates) {
+    // A window twice as wide as tall: x and y scale differently.
+    opt.windowWidth = 1000, opt.windowHeight = 500;
+    opt.screenshotPath.clear();
+    auto b = std::make_shared<Button>("b", 100, 100, "test/blue");
+    auto* button = add(b, 575, 450);  // window (500..587, 250..306)
+    auto f = std::make_shared<TextField>("name", 300, 50, 30);
+    f->input = true;
+    auto* field = add(f, 100, 100);
+    int clicks = 0;
+    std::vector<int> keys;
+    button->on(Ev::Click, "c", [&](const Event&) { ++clicks; });
+    stage.keys().on(Ev::KeyUp, "k", [&](const Event& e) { keys.push_back(e.key); });
+    bool textOnWhileFocused = false, textOffAfter = true, textOffAtStart = true;
+    double seenX = 0, seenY = 0;
+    std::string composed;
+
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    later(50, [&] {
+        textOffAtStart = !SDL_IsTextInputActive();
+        SDL_Event m{};
+        m.type = SDL_MOUSEMOTION;
+        m.motion.x = 540, m.motion.y = 280;
+        push(m);
+        SDL_Event d{};
+        d.type = SDL_MOUSEBUTTONDOWN;
+        d.button.button = SDL_BUTTON_LEFT;
+        d.button.x = 540, d.button.y = 280;
+        push(d);
+        d.type = SDL_MOUSEBUTTONUP;
+        push(d);
+        SDL_Event k{};
+        k.type = SDL_KEYUP;
+        k.key.keysym.sym = SDLK_SPACE;
+        push(k);
+        k.key.keysym.sym = SDLK_a;
+        push(k);
+        k.key.keysym.sym = SDLK_LEFT;  // not one the game knows
+        push(k);
+    });
+    later(100, [&] {
+        seenX = stage.pointerX(), seenY = stage.pointerY();
+        stage.setFocus(field);
+        textOnWhileFocused = SDL_IsTextInputActive();
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, "李", sizeof e.text.text);
+        push(e);
+        SDL_Event ed{};
+        ed.type = SDL_TEXTEDITING;
+        SDL_strlcpy(ed.edit.text, "ming", sizeof ed.edit.text);
+        push(ed);
+    });
+    later(150, [&] {
+        composed = field->composition;
+        SDL_Event bs{};
+        bs.type = SDL_KEYDOWN;
+        bs.key.keysym.sym = SDLK_BACKSPACE;
+        push(bs);  // the composition is not empty: the input method has it, the text keeps its character
+    });
+    later(200, [&] {
+        stage.setFocus(nullptr);
+        textOffAfter = !SDL_IsTextInputActive();
+        stage.quit();
+    });
+
+    ASSERT_EQ(runIt(), 0);
+    EXPECT_NEAR(seenX, 540 * 1150 / 1000.0, 2);
+    EXPECT_NEAR(seenY, 280 * 900 / 500.0, 2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(keys, (std::vector<int>{32, 'a'}));
+    EXPECT_TRUE(textOffAtStart) << "text input is off outside input fields (the space bar must reach the game)";
+    EXPECT_TRUE(textOnWhileFocused);
+    EXPECT_TRUE(textOffAfter);
+    EXPECT_EQ(field->text, "李");
+    EXPECT_EQ(composed, "ming");
+    EXPECT_EQ(stage.audio, nullptr) << "the sound output does not outlive the window";
+    EXPECT_FALSE(stage.onFocusChange) << "the focus hook is taken back";
+}
+
+TEST_F(Window, BackspaceRemovesTheLastCharacterOfTheFocusedField) {
+    opt.screenshotPath.clear();
+    auto f = std::make_shared<TextField>("name", 300, 50, 30);
+    f->input = true;
+    f->text = "张三丰";
+    auto* field = add(f, 100, 100);
+    int changes = 0;
+    field->on(Ev::TextInput, "t", [&](const Event&) { ++changes; });
+    later(50, [&] {
+        stage.setFocus(field);
+        SDL_Event bs{};
+        bs.type = SDL_KEYDOWN;
+        bs.key.keysym.sym = SDLK_BACKSPACE;
+        SDL_PushEvent(&bs);
+    });
+    later(100, [&] { stage.quit(); });
+    ASSERT_EQ(runIt(), 0);
+    EXPECT_EQ(field->text, "张三");
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Window, SoundWithMissingFilesStaysSilentAndIsToldOnce) {
+    opt.screenshotPath.clear();
+    bool hadAudio = false;
+    later(50, [&] {
+        hadAudio = stage.audio != nullptr;
+        if (!stage.audio) return;
+        stage.audio->play(0, "开场", 1);
+        stage.audio->play(1, "翻页", 0.5);
+        stage.audio->play(1, "翻页", 0.5);
+        stage.audio->play(2, "rcpn_啊啦", 1);
+        stage.audio->setVolume(1, 0.3);
+        stage.audio->stop(1);
+        stage.audio->stop(0);
+    });
+    later(100, [&] { stage.quit(); });
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(runIt(), 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(hadAudio);
+    // With the dummy driver the device opens and the files are looked for; without any device the
+    // game is silent and says nothing about files.
+    if (err.find("no sound") == std::string::npos) {
+        EXPECT_NE(err.find("sound/bgm/开场.ogg"), std::string::npos) << err;
+        EXPECT_NE(err.find("sound/voice/rcpn_啊啦.ogg"), std::string::npos) << err;
+        EXPECT_EQ(err.find("翻页.ogg"), err.rfind("翻页.ogg")) << err;
+        EXPECT_NE(err.find("sound/se/翻页.ogg"), std::string::npos) << err;
+    }
+}
+
+TEST_F(Window, WithoutTheChineseFontTheGameNamesThePackageAndStops) {
+    std::string family = sdl::fontFamily();
+    sdl::setFontFamily("Orrowen No Such Font Family");
+    ::testing::internal::CaptureStderr();
+    int exits = 0;
+    int code = sdl::run(stage, opt, [&] { ++exits; });
+    std::string err = ::testing::internal::GetCapturedStderr();
+    sdl::setFontFamily(family);
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(exits, 0);
+    EXPECT_NE(err.find("fonts-noto-cjk"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(opt.screenshotPath));
+}
+
+TEST(Fonts, FindsTheChineseFaceInItsCollection) {
+    auto face = sdl::findFont("Noto Sans CJK SC", false);
+    if (!face) GTEST_SKIP() << "fonts-noto-cjk is not installed here";
+    EXPECT_NE(face->path.find(".tt"), std::string::npos);
+    EXPECT_FALSE(face->realBold);
+    auto bold = sdl::findFont("Noto Sans CJK SC", true);
+    ASSERT_TRUE(bold);
+    EXPECT_TRUE(bold->path != face->path || bold->index != face->index);
+}
