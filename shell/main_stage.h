@@ -91,6 +91,9 @@ public:
     void 退出游戏(const eng::Event& e);
     void 隐藏菜单();
     void 显示菜单();
+    void 菜单滑入();  // the slide-in from its start: rows parked, then start_btn comes in
+    void openFromTitle(std::function<void()> then);  // menu hidden, artwork to frame 60, then `then`
+    void openPanel(const std::string& name);         // a TitlePanel's 加载角色 after the artwork move
 
     // ---- character creation
     std::string wb01;
