@@ -74,8 +74,8 @@ Mix_Music* MixerAudio::music(const std::string& file) {
     Mix_Music* m = nullptr;
     if (!std::filesystem::exists(path))
         tell(path, "missing");
-    else if (!(m = Mix_LoadMUS(path.c_str())))
-        tell(path, Mix_GetError());
+    else if (SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb"); !rw || !(m = Mix_LoadMUS_RW(rw, 1)))
+        tell(path, Mix_GetError());  // the kind of file is told by its content
     music_[file] = m;
     return m;
 }

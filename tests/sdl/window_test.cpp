@@ -2,9 +2,11 @@
 // how input reaches the stage, and what the caches save.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -75,6 +77,12 @@ struct Window : ::testing::Test {
         put("pictures/test/blue.svg",
             R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect x="0" y="0" width="200" height="100" fill="#0000ff"/></svg>)");
         put("pictures/test/broken.svg", "this is not a picture");
+        put("pictures/test/halves.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100"><rect width="100" height="100" fill="#ff0000"/><rect x="100" width="100" height="100" fill="#0000ff"/></svg>)");
+        put("pictures/test/green.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100"><rect width="100" height="100" fill="#00ff00"/></svg>)");
+        put("pictures/test/full.svg",
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="1150" height="900"><rect width="1150" height="900" fill="#404040"/><rect y="400" width="1150" height="100" fill="#ffffff"/></svg>)");
         pictures::clear();
         sdl::registerPictureSizes(dir.string());
         pictures::setSize("test/absent", 200, 100);
@@ -161,6 +169,48 @@ TEST_F(Window, DrawsTheTreeStretchedToTheWindow) {
         {"invisible square", 150, 350, {0, 0, 0}},
         {"picture shifted by picX", 350, 350, {0, 0, 255}},
         {"right of the shifted picture", 550, 350, {0, 0, 0}},
+    };
+    for (auto& p : probes) EXPECT_TRUE(near(f.stage(p.x, p.y), p.want, 40)) << p.what;
+}
+
+TEST_F(Window, PicturesTurnedMirroredAndShearedAtFullWindowSize) {
+    opt.windowWidth = 1150, opt.windowHeight = 900;
+    add(clip("test/full"), 0, 0);  // a whole-stage picture at its own size
+    auto mirrored = clip("test/halves");
+    mirrored->scaleX = -1;  // covers 400..600, red on the right
+    add(mirrored, 600, 100);
+    auto turned = clip("test/halves");
+    turned->rotation = 90;  // covers x 800..900, y 100..300, red on top
+    add(turned, 900, 100);
+    auto flipped = clip("test/halves");
+    flipped->scaleY = -1;  // covers y 500..600
+    add(flipped, 100, 600);
+    // A turned child of an unevenly scaled parent is sheared: a diamond around (575, 820).
+    auto* wide = add(std::make_shared<DisplayObject>("wide"), 575, 750);
+    wide->scaleX = 2;
+    auto diamond = clip("test/green");
+    diamond->rotation = 45;
+    add(diamond, 0, 0, wide);
+
+    ASSERT_EQ(runIt(), 0);
+    Frame f(opt.screenshotPath);
+    ASSERT_TRUE(f.s);
+    struct Probe {
+        const char* what;
+        double x, y;
+        Rgb want;
+    };
+    const Probe probes[] = {
+        {"whole-stage picture", 50, 50, {64, 64, 64}},
+        {"its white band", 50, 450, {255, 255, 255}},
+        {"mirrored: red half on the right", 550, 150, {255, 0, 0}},
+        {"mirrored: blue half on the left", 450, 150, {0, 0, 255}},
+        {"turned: red half on top", 850, 150, {255, 0, 0}},
+        {"turned: blue half below", 850, 250, {0, 0, 255}},
+        {"flipped: above its origin", 150, 550, {255, 0, 0}},
+        {"flipped: blue half", 250, 550, {0, 0, 255}},
+        {"sheared diamond's middle", 575, 820, {0, 255, 0}},
+        {"left of the diamond", 420, 820, {64, 64, 64}},
     };
     for (auto& p : probes) EXPECT_TRUE(near(f.stage(p.x, p.y), p.want, 40)) << p.what;
 }
@@ -363,6 +413,70 @@ TEST_F(Window, SoundWithMissingFilesStaysSilentAndIsToldOnce) {
         EXPECT_EQ(err.find("翻页.ogg"), err.rfind("翻页.ogg")) << err;
         EXPECT_NE(err.find("sound/se/翻页.ogg"), std::string::npos) << err;
     }
+}
+
+namespace {
+// A second of 8-bit mono silence; SDL_mixer tells the format by its content, not by the name.
+std::string silentWav() {
+    const uint32_t rate = 8000, n = 8000;
+    std::string w = "RIFF";
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF); };
+    auto u16 = [&](uint16_t v) { w += static_cast<char>(v & 0xFF); w += static_cast<char>(v >> 8); };
+    u32(36 + n);
+    w += "WAVEfmt ";
+    u32(16), u16(1), u16(1), u32(rate), u32(rate), u16(1), u16(8);
+    w += "data";
+    u32(n);
+    w += std::string(n, static_cast<char>(0x80));
+    return w;
+}
+}  // namespace
+
+TEST_F(Window, EffectsAndVoicesMixOnTheirOwnMixerChannels) {
+    opt.screenshotPath.clear();
+    put("sound/se/翻页.ogg", silentWav());
+    put("sound/voice/rcpn_啊啦.ogg", silentWav());
+    put("sound/bgm/开场.ogg", silentWav());
+    bool open = false;
+    int twoEffects = -1, afterStop = -1, effectLeft = -1, effectVolume = -1, musicVolume = -1;
+    bool musicOn = false, musicOff = true;
+    later(50, [&] {
+        open = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+        if (!open) return;
+        auto* a = stage.audio;
+        a->play(1, "翻页", 1);
+        a->play(1, "翻页", 1);
+        twoEffects = Mix_Playing(-1);
+        a->stop(1);
+        afterStop = Mix_Playing(-1);
+        a->play(1, "翻页", 1);
+        a->play(2, "rcpn_啊啦", 1);
+        a->stop(2);  // the voice stops, the effect plays on
+        effectLeft = Mix_Playing(-1);
+        a->setVolume(1, 0.5);
+        for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+            if (Mix_Playing(ch)) effectVolume = Mix_Volume(ch, -1);
+        a->play(0, "开场", 1);
+        a->setVolume(0, 0.3);
+        musicOn = Mix_PlayingMusic();
+        musicVolume = Mix_VolumeMusic(-1);
+        a->stop(0);
+        musicOff = !Mix_PlayingMusic();
+        stage.quit();
+    });
+    later(100, [&] { stage.quit(); });
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(runIt(), 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    if (!open) GTEST_SKIP() << "no sound device here: " << err;
+    EXPECT_EQ(err.find(".ogg"), std::string::npos) << err;
+    EXPECT_EQ(twoEffects, 2);
+    EXPECT_EQ(afterStop, 0);
+    EXPECT_EQ(effectLeft, 1);
+    EXPECT_EQ(effectVolume, MIX_MAX_VOLUME / 2);
+    EXPECT_TRUE(musicOn);
+    EXPECT_EQ(musicVolume, static_cast<int>(std::lround(0.3 * MIX_MAX_VOLUME)));
+    EXPECT_TRUE(musicOff);
 }
 
 TEST_F(Window, WithoutTheChineseFontTheGameNamesThePackageAndStops) {
