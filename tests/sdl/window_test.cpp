@@ -23,6 +23,13 @@ using namespace eng;
 
 namespace {
 
+// The dummy drivers, unless the run asks for others (Xvfb, a real sound card).
+const bool kDrivers = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
 struct Rgb {
     int r, g, b;
 };
