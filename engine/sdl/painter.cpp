@@ -69,18 +69,35 @@ long Painter::pictureLoads() { return g_pictureLoads; }
 Painter::Painter(SDL_Renderer* r, std::string assetDir, GlyphCache& glyphs)
     : r_(r), assetDir_(std::move(assetDir)), glyphs_(glyphs) {}
 
-Painter::~Painter() { setScale(0, 0); }
+Painter::~Painter() { setRasterScale(0, 0); }
 
-void Painter::setScale(double sx, double sy) {
-    if (sx == sx_ && sy == sy_) return;
+void Painter::setRasterScale(double sx, double sy) {
+    if (sx == rsx_ && sy == rsy_) return;
     for (auto& [k, p] : pictures_)
         if (p.texture) SDL_DestroyTexture(p.texture);
     pictures_.clear();
     lru_.clear();
     bytes_ = 0;
-    if (sx_ != 0) glyphs_.clear();
-    sx_ = sx, sy_ = sy;
+    if (rsx_ != 0) glyphs_.clear();
+    rsx_ = sx, rsy_ = sy;
 }
+
+void Painter::followScale(double sx, double sy, double nowMs) {
+    if (sx != sx_ || sy != sy_) settledSince_ = nowMs;  // still changing
+    sx_ = sx, sy_ = sy;
+    if (sx == rsx_ && sy == rsy_) {
+        settledSince_ = -1;
+        return;
+    }
+    // The first size at once; later ones once the window has stopped changing size, so dragging
+    // its edge does not rasterise every picture at every size on the way.
+    if (rsx_ == 0 || settleMs_ <= 0 || nowMs - settledSince_ >= settleMs_) {
+        setRasterScale(sx, sy);
+        settledSince_ = -1;
+    }
+}
+
+double Painter::refreshDue() const { return settledSince_ < 0 ? -1 : settledSince_ + settleMs_; }
 
 Painter::Picture& Painter::picture(const std::string& key) {
     auto it = pictures_.find(key);
@@ -106,7 +123,7 @@ Painter::Picture& Painter::picture(const std::string& key) {
             reportOnce(path, "not a readable SVG (no width and height)");
         } else {
             if (!eng::pictures::known(key)) p.w = declared->w, p.h = declared->h;
-            double s = std::max(sx_, sy_);
+            double s = std::max(rsx_, rsy_);
             int W = std::max(1, static_cast<int>(std::ceil(declared->w * s)));
             int H = std::max(1, static_cast<int>(std::ceil(declared->h * s)));
             SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
@@ -147,10 +164,10 @@ void Painter::trim() {
     }
 }
 
-void Painter::draw(eng::Stage& stage) {
+void Painter::draw(eng::Stage& stage, double nowMs) {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(r_, &ow, &oh);
-    setScale(ow / stage.width, oh / stage.height);
+    followScale(ow / stage.width, oh / stage.height, nowMs);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
     SDL_RenderClear(r_);
@@ -187,7 +204,7 @@ void Painter::drawPicture(const std::string& key, double x, double y, const Affi
 
 void Painter::drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,
                            int size, bool bold, uint32_t rgba, const Affine& m, double alpha) {
-    double k = sy_;  // glyph pixels per stage pixel
+    double k = rsy_;  // glyph pixels per stage pixel
     int px = std::max(1, static_cast<int>(std::lround(size * k)));
     SDL_Color col = colourOf(rgba, alpha);
     for (auto& g : lay.glyphs) {
@@ -204,7 +221,7 @@ void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, b
     if (t.input && !t.composition.empty()) s += u32(t.composition);
     bool caret = focused && t.input;
     if (s.empty() && !caret) return;
-    double k = sy_;
+    double k = rsy_;
     int px = std::max(1, static_cast<int>(std::lround(t.size * k)));
     auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, t.bold).advance / k; };
     Layout lay = layoutText(s, t.w - 2 * kGutter, t.wrap, advance);
@@ -231,7 +248,7 @@ void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, b
 }
 
 void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
-    double k = sy_;
+    double k = rsy_;
     int px = std::max(1, static_cast<int>(std::lround(b.captionSize * k)));
     auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, false).advance / k; };
     Layout lay = layoutText(u32(b.caption), b.w, false, advance);

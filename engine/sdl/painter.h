@@ -31,8 +31,15 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Clears the window and draws the stage's tree, stretched to the renderer's output.
-    void draw(eng::Stage& stage);
+    // Clears the window and draws the stage's tree, stretched to the renderer's output. `nowMs` is
+    // the wall clock, for settling on a new window size.
+    void draw(eng::Stage& stage, double nowMs = 0);
+    // A window size change is followed by new rasterisations only once the size has held still
+    // this long (0: at once). Until then the old ones are drawn stretched.
+    void setSettleTime(double ms) { settleMs_ = ms; }
+    // Wall time at which pictures and text should be rasterised anew for the current size (draw
+    // again then), or negative when they are up to date.
+    double refreshDue() const;
     // Window pixels per stage pixel at the last draw.
     double scaleX() const { return sx_; }
     double scaleY() const { return sy_; }
@@ -47,7 +54,8 @@ private:
         size_t bytes = 0;
         std::list<std::string>::iterator lru;
     };
-    void setScale(double sx, double sy);
+    void setRasterScale(double sx, double sy);
+    void followScale(double sx, double sy, double nowMs);
     Picture& picture(const std::string& key);
     void trim();
 
@@ -67,7 +75,10 @@ private:
     SDL_Renderer* r_;
     std::string assetDir_;
     GlyphCache& glyphs_;
-    double sx_ = 0, sy_ = 0;
+    double sx_ = 0, sy_ = 0;    // window pixels per stage pixel now
+    double rsx_ = 0, rsy_ = 0;  // the scale pictures and glyphs are rasterised at
+    double settleMs_ = 0;
+    double settledSince_ = -1;
     std::unordered_map<std::string, Picture> pictures_;
     std::list<std::string> lru_;  // most recently used first
     size_t bytes_ = 0;

@@ -256,6 +256,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
 
     s.glyphs = std::make_unique<GlyphCache>(s.renderer, *regular, bold);
     s.painter = std::make_unique<Painter>(s.renderer, opt.assetDir, *s.glyphs);
+    if (!opt.fixedStep) s.painter->setSettleTime(150);
     s.audio = std::make_unique<MixerAudio>(opt.assetDir);
 
     s.oldAudio = stage.audio;
@@ -297,8 +298,9 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         wasAnimating = animating;
         bool shotNow = wantShot && stage.now() >= opt.screenshotAtMs;
 
+        if (double due = s.painter->refreshDue(); due >= 0 && due <= wallMs()) needDraw = true;
         if (needDraw || shotNow) {
-            s.painter->draw(stage);
+            s.painter->draw(stage, wallMs());
             if (shotNow) {
                 if (!savePng(s.renderer, opt.screenshotPath)) code = 1;
                 SDL_RenderPresent(s.renderer);
@@ -320,18 +322,20 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         }
         if (animating) continue;
 
-        // Nothing moves: sleep until input arrives or the stage has something due.
+        // Nothing moves: sleep until input arrives, the stage has something due, or the pictures
+        // are to be rasterised for a new window size.
         double next = stage.nextWake();
         if (wantShot) next = next < 0 ? opt.screenshotAtMs : std::min(next, opt.screenshotAtMs);
-        int got;
-        if (next < 0) {
-            got = SDL_WaitEvent(&e);
-        } else {
-            double stageNow = base + (wallMs() - wall0);
-            double wait = next - stageNow;
-            if (wait <= 0) continue;
-            got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait)));
-        }
+        bool timed = false;
+        double wait = 0;
+        auto consider = [&](double w) {
+            wait = timed ? std::min(wait, w) : w;
+            timed = true;
+        };
+        if (next >= 0) consider(next - (base + (wallMs() - wall0)));
+        if (double due = s.painter->refreshDue(); due >= 0) consider(due - wallMs());
+        if (timed && wait <= 0) continue;
+        int got = timed ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) : SDL_WaitEvent(&e);
         if (got && s.handle(e)) needDraw = true;
     }
     if (onExit) onExit();
