@@ -264,6 +264,11 @@ void ProductionPanel::firstFrame() {
     lh->on(Ev::Out, "苦逼隐藏", [this](const Event& e) { 苦逼隐藏(e); });
 }
 
+void ProductionPanel::加载角色() {
+    find("kb_mc")->visible = false;
+    TitlePanel::加载角色();
+}
+
 void ProductionPanel::苦逼显示(const Event&) {
     auto* kb = find("kb_mc");
     kb->x = find("lh_mc")->x;

@@ -64,6 +64,7 @@ private:
 class ProductionPanel : public TitlePanel {
 public:
     explicit ProductionPanel(std::string name);
+    void 加载角色() override;  // also puts kb_mc away: a pointer left on the picture moves no more
     void 苦逼显示(const eng::Event& e);
     void 苦逼隐藏(const eng::Event& e);
 
