@@ -104,11 +104,16 @@ int registerFolder(const std::string& assetDir) {
         if (!it->is_regular_file(ec) || it->path().extension() != ".svg") continue;
         std::ifstream in(it->path(), std::ios::binary);
         if (!in) continue;
-        // The root element comes first; a few kilobytes are plenty to find it.
+        // The root element comes first; a few kilobytes are nearly always enough to find it.
         std::string head(8192, '\0');
         in.read(head.data(), static_cast<std::streamsize>(head.size()));
         head.resize(static_cast<size_t>(in.gcount()));
         auto sz = svgSize(head);
+        if (!sz && in) {
+            std::ostringstream rest;
+            rest << in.rdbuf();
+            sz = svgSize(head + rest.str());
+        }
         if (!sz) continue;
         fs::path rel = fs::relative(it->path(), base, ec);
         if (ec) continue;

@@ -71,6 +71,7 @@ struct Session {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     bool vsync = false;
+    double frameMs = 1000.0 / 60.0;  // the display's refresh period
     std::unique_ptr<GlyphCache> glyphs;
     std::unique_ptr<Painter> painter;
     std::unique_ptr<MixerAudio> audio;
@@ -251,6 +252,8 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(s.renderer, &info) == 0)
         s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    SDL_DisplayMode mode{};
+    if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate >= 30) s.frameMs = 1000.0 / mode.refresh_rate;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();  // on only while an input field has focus
 
@@ -299,7 +302,9 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         bool shotNow = wantShot && stage.now() >= opt.screenshotAtMs;
 
         if (double due = s.painter->refreshDue(); due >= 0 && due <= wallMs()) needDraw = true;
-        if (needDraw || shotNow) {
+        bool hidden = SDL_GetWindowFlags(s.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN);
+        bool drew = false;
+        if ((needDraw && !hidden) || shotNow) {
             s.painter->draw(stage, wallMs());
             if (shotNow) {
                 if (!savePng(s.renderer, opt.screenshotPath)) code = 1;
@@ -308,13 +313,15 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             }
             SDL_RenderPresent(s.renderer);
             needDraw = false;
-            if (!opt.fixedStep && !s.vsync) {
-                // No vertical sync to hold the pace: keep to about sixty frames a second.
-                double now = wallMs();
-                double rest = kFrameMs - (now - lastFrame);
-                if (rest > 1) SDL_Delay(static_cast<Uint32>(rest));
-                lastFrame = wallMs();
-            }
+            drew = true;
+        }
+        if (!opt.fixedStep && (drew || (animating && hidden))) {
+            // Vertical sync holds the pace where it works; where it does not (software renderer,
+            // a hidden window) the loop keeps to the display's rate by itself.
+            double minGap = s.vsync && !hidden ? s.frameMs / 2 : s.frameMs;
+            double rest = minGap - (wallMs() - lastFrame);
+            if (rest > 1) SDL_Delay(static_cast<Uint32>(rest));
+            lastFrame = wallMs();
         }
         if (opt.fixedStep) {
             stepT += kFrameMs;
