@@ -54,14 +54,16 @@ TEST(PictureSizes, RegistersEveryPictureUnderItsKey) {
     put("bg/公司门前.svg", R"(<svg width="1150" height="900"/>)");
     put("portraits/rcpn/开心A.svg", R"(<svg width="600" height="860"/>)");
     put("ui/dialog_plate.svg", R"(<svg viewBox="0 0 1150 194"/>)");
+    put("ui/long_header.svg", "<!--" + std::string(20000, '-') + "-->\n<svg width=\"70\" height=\"30\"/>");
     put("ui/broken.svg", "not a picture");
     put("ui/README.md", R"(<svg width="1" height="1"/>)");
 
     eng::pictures::clear();
-    EXPECT_EQ(eng::pictures::registerFolder(dir.string()), 3);
+    EXPECT_EQ(eng::pictures::registerFolder(dir.string()), 4);
     EXPECT_EQ(eng::pictures::size("bg/公司门前").w, 1150);
     EXPECT_EQ(eng::pictures::size("portraits/rcpn/开心A").h, 860);
     EXPECT_EQ(eng::pictures::size("ui/dialog_plate").h, 194);
+    EXPECT_EQ(eng::pictures::size("ui/long_header").w, 70);
     EXPECT_FALSE(eng::pictures::known("ui/broken"));
     EXPECT_FALSE(eng::pictures::known("ui/README"));
     EXPECT_EQ(eng::pictures::registerFolder((dir / "nowhere").string()), 0);
