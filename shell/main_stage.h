@@ -189,13 +189,22 @@ public:
     void fillVolumeButtons();
     double dqyl = 1;  // the music level chosen by the player
     std::vector<std::string> ylsz, aesz, sesz;  // paths of the settings box's level buttons
+    std::shared_ptr<eng::Clip> tsk_mc;          // the settings box of this visit of the play screen
 
     // ---- ending
     int ti = 0, zi = 0;
     std::shared_ptr<eng::Timer> edsj;
-    std::vector<std::vector<std::string>> edsz;
+    struct CreditRow {
+        int kind = 0;  // 0: one centred line; 1: two columns
+        std::string text;
+        int size = 70;
+        std::string right;  // kind 1: the right column
+    };
+    std::vector<CreditRow> edsz;
     void startEnding();
-    void 上浮字幕();
+    void 上浮字幕(const std::vector<CreditRow>& table, int count);
+    void 放出谢幕();  // the closing caption, placed as the last-but-one row rises
+    void 谢幕();      // the closing words, once the caption has reached the middle
     void ED章(const eng::Event& e);
     void 结束执行();
 

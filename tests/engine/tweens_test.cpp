@@ -176,6 +176,7 @@ TEST_F(Anim, GotoCurrentFrameDoesNotRerunItsAction) {
 TEST_F(Anim, LongPlayKeepsTheFrameRate) {
     // Many seconds of play: every tick moves exactly one frame, whatever the rounding of tick times.
     box->setTotalFrames(4000);
+    box->setAction(4000, [this] { box->stop(); });
     box->gotoAndPlay(1);
     for (int k = 0; k < 100; ++k) stage.advance(100);
     EXPECT_NEAR(box->currentFrame(), 1 + 300, 1);
