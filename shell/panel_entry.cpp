@@ -36,6 +36,7 @@ void TitlePanel::加载角色() {
         if (auto* o = find(sl.field)) {
             fj->stage.tweens().killManaged(*o);
             o->x = sl.fromX;
+            o->visible = false;  // until its slide begins: a wide picture may reach into the stage
         }
     fj->音效("翻页");
     fj->note("panel_open", "\"panel\":" + Trace::quote(name));
@@ -61,6 +62,7 @@ void TitlePanel::runSlide(size_t k) {
     auto& sl = entry.slides[k];
     auto* o = find(sl.field);
     if (!o) return runSlide(k + 1);
+    o->visible = true;
     fj->stage.tweens().to(*o, {{Prop::X, sl.toX}}, sl.seconds,
                           {.ease = Ease::BackInOut, .onComplete = [this, k] { runSlide(k + 1); }});
 }

@@ -42,7 +42,8 @@ public:
     void takeLink();
 
     // Open: show the panel, hide its controls, put the plate and the slides at their start, play
-    // "翻页", turn the plate in (1 s) and slide the fields in; then slidesDone().
+    // "翻页", turn the plate in (1 s) and slide the fields in; then slidesDone(). Each sliding field
+    // is hidden until its own slide begins.
     virtual void 加载角色();
     // Back: hide the panel, turn the title artwork back to frame 1 (1 s), then show the menu.
     virtual void 返回操作(const eng::Event& e);

@@ -48,6 +48,7 @@ TEST_F(TitlePanels, PageTurnReplaysTheEntryWithItsControlsHidden) {
     ASSERT_TRUE(click("jsjj_mc.fyy_btn"));
     EXPECT_EQ(root->obj("jsjj_mc.zzbg_mc")->rotation, -180);
     EXPECT_FALSE(shown("jsjj_mc.fyy_btn"));
+    EXPECT_FALSE(shown("jsjj_mc.lh_mc")) << "the picture waits off stage for its slide";
     EXPECT_FALSE(click("jsjj_mc.exit_btn"));
     EXPECT_FALSE(click("jsjj_mc.fyy_btn")) << "no second turn during the entry";
     wait(kRosterEntry - 0.1);
