@@ -190,9 +190,7 @@ void MainStage::角色简介(const Event&) { openPanel("jsjj_mc"); }
 void MainStage::制作相关(const Event&) { openPanel("zzxg_mc"); }
 void MainStage::游戏操作(const Event&) { openPanel("yxcz_mc"); }
 
-void MainStage::退出游戏(const Event&) {
-    note("quit");
-    stage.quit();
-}
+// Ends the run at once; the platform's exit path writes the store back.
+void MainStage::退出游戏(const Event&) { stage.quit(); }
 
 }  // namespace game
