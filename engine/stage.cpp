@@ -93,6 +93,8 @@ std::shared_ptr<Timer> Stage::timer(double delayMs, int repeat, std::function<vo
     return t;
 }
 
+void Stage::after(double delayMs, std::function<void()> fn) { clock_.at(now() + delayMs, std::move(fn)); }
+
 void Stage::after(double delayMs, std::function<void()> fn, std::weak_ptr<void> owner) {
     clock_.at(now() + delayMs, std::move(fn), std::move(owner));
 }

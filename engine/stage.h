@@ -62,7 +62,8 @@ public:
     // Timers. The stage keeps a running timer alive; one with an owner stops when the owner is gone.
     std::shared_ptr<Timer> timer(double delayMs, int repeat, std::function<void(Timer&)> onTick);
     std::shared_ptr<Timer> timer(double delayMs, int repeat, std::function<void(Timer&)> onTick, std::weak_ptr<void> owner);
-    // A one-shot call after delayMs, dropped if the owner is gone.
+    // A one-shot call after delayMs; with an owner, dropped if the owner is gone by then.
+    void after(double delayMs, std::function<void()> fn);
     void after(double delayMs, std::function<void()> fn, std::weak_ptr<void> owner);
 
     // Uniform draws in [0, 1).

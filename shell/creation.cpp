@@ -84,15 +84,18 @@ Made makeFemaleMark(MainStage&, const std::string& n) {
 }
 
 Made makeNameField(MainStage&, const std::string& n) {
-    // The field sits on its own plate, between the figures.
+    // Between the figures, on its own plate (placed just below it).
     auto f = textField(n, 455, 790, 240, 50, 32, 0x2B2730FF, Align::Center);
     f->input = true;
     f->mouseEnabled = true;
     f->wrap = false;
-    auto plate = pictureClip("plate", "ui/name_field", -20, -8);
-    plate->mouseEnabled = false;
-    f->addChild(plate);
     return f;
+}
+
+Made makeNameFieldPlate(MainStage&, const std::string& n) {
+    auto plate = pictureClip(n, "ui/name_field", 435, 782);
+    plate->mouseEnabled = false;
+    return plate;
 }
 
 Made makeRandomNameButton(MainStage&, const std::string& n) { return button(n, "ui/sjxm_btn", 715, 790, 56, 56); }

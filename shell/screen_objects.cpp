@@ -39,6 +39,7 @@ const std::vector<Placement>& placements() {
         {"gz_mc", {4}, makeFemaleFigure},
         {"sgk01_mc", {4}, makeMaleMark},
         {"sgk02_mc", {4}, makeFemaleMark},
+        {"sr_plate", {4}, makeNameFieldPlate},
         {"sr_txt", {4}, makeNameField},
         {"sjxm_btn", {4}, makeRandomNameButton},
         {"bg_mc", {5}, makeBackground},

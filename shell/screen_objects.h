@@ -55,6 +55,7 @@ Made makeFemaleFigure(MainStage&, const std::string& name);
 Made makeMaleMark(MainStage&, const std::string& name);
 Made makeFemaleMark(MainStage&, const std::string& name);
 Made makeNameField(MainStage&, const std::string& name);
+Made makeNameFieldPlate(MainStage&, const std::string& name);
 Made makeRandomNameButton(MainStage&, const std::string& name);
 Made makeBackground(MainStage&, const std::string& name);
 Made makeRcpn(MainStage&, const std::string& name);
