@@ -23,7 +23,9 @@ TEST_F(TitleMenu, RowsArriveOneAfterAnother) {
     for (int k = 0; k < 6; ++k) {
         stage.advanceTo(t0 + 500 * (k + 1) - 40);
         EXPECT_NE(root->obj(kRows[k].row)->y, kRows[k].restY) << kRows[k].row << " is still on its way";
-        if (k + 1 < 6) EXPECT_GE(root->obj(kRows[k + 1].row)->y, 900) << kRows[k + 1].row << " waits its turn";
+        if (k + 1 < 6) {
+            EXPECT_GE(root->obj(kRows[k + 1].row)->y, 900) << kRows[k + 1].row << " waits its turn";
+        }
         stage.advanceTo(t0 + 500 * (k + 1) + 10);
         EXPECT_DOUBLE_EQ(root->obj(kRows[k].row)->y, kRows[k].restY) << kRows[k].row;
         EXPECT_EQ(shown("ants_mc"), k == 5);
