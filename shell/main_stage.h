@@ -164,11 +164,18 @@ public:
     void 显示商店();
 
     // ---- saves
+    std::shared_ptr<class SaveStore> lso;  // the store "Test09", open from the first logo to the end
+    // Slot cache, per slot: its SlotRecord, then the PortraitStates of rcpn, ldpl, tstr, plnr,
+    // grcr, boss, artr; the very records the store holds (nullptr for a key it lacks).
+    std::vector<std::vector<std::shared_ptr<const struct StoreValue>>> cdsj;
+    std::string saveFolder() const;  // GameConfig::dataDir, else $XDG_DATA_HOME/orrowen, else ~/.local/share/orrowen
+    void openStore();                // opens the store once; first start writes the nine empty slots
+    void closeStore();               // the platform's exit: writes back what is not on disk and closes
     void 存档整合();
-    void 档案提示(int slot);
+    void 档案提示(eng::DisplayObject& card, const std::string& question);
     void 显示存档(const eng::Event& e);
     void 显示加载(const eng::Event& e);
-    void 开场读档(int slot);
+    void 开场读档(eng::DisplayObject& card, const std::string& question);
 
     // ---- popups, sound, settings
     void 上浮提示(const std::string& cs);

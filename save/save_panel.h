@@ -1,0 +1,39 @@
+#pragma once
+// 存档面板: the in-game save and load panel over the play screen, held by the root as cd_mc.
+// Nine slot cards; in saving mode ("存储中") a confirmed card takes the play state, in loading
+// mode ("加载中") a confirmed card is restored.
+#include <string>
+#include <vector>
+
+#include "display.h"
+#include "save/slot_card.h"
+
+namespace game {
+
+class MainStage;
+
+inline const std::string kSavingMode = "存储中";
+inline const std::string kLoadingMode = "加载中";
+
+class 存档面板 : public eng::Clip {
+public:
+    存档面板();
+
+    MainStage* fj = nullptr;
+    std::vector<SlotCard*> cdsz;
+    std::string ccdq = kSavingMode;
+
+    // The shared body of the root's 显示存档 and 显示加载.
+    void open(bool saving);
+    void 点击存档(const eng::Event& e);
+    // Captures the play state into the card's slot. True once the slot is on disk; on false the
+    // slot, the cache and the card are as they were.
+    bool 存储信息(eng::DisplayObject& card);
+    void 加载信息(eng::DisplayObject& card);
+    void 离开存档(const eng::Event& e);
+
+private:
+    void firstFrame();
+};
+
+}  // namespace game

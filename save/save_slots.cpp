@@ -1,0 +1,47 @@
+// The root's side of the save store: where it lives, opening it once with the first-start
+// defaults, gathering the slot cache, and closing it on exit.
+#include <cstdlib>
+#include <iostream>
+
+#include "save/save_store.h"
+#include "save/slot_records.h"
+#include "shell/main_stage.h"
+#include "shell/trace.h"
+
+namespace game {
+
+std::string MainStage::saveFolder() const {
+    if (!config.dataDir.empty()) return config.dataDir;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return std::string(xdg) + "/orrowen";
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : ".") + "/.local/share/orrowen";
+}
+
+void MainStage::openStore() {
+    if (lso) return;  // opened again while running, it is the same store
+    lso = SaveStore::open(saveFolder(), std::cerr);
+    if (lso->size() == 0) {
+        std::vector<std::pair<std::string, StoreValue>> defaults;
+        for (int n = 0; n < kSlotCount; ++n) {
+            defaults.push_back({slotKey("sj", n), emptySlotRecord()});
+            for (const char* p : kSlotPortraits) defaults.push_back({slotKey(p, n), defaultPortraitState()});
+        }
+        // On disk at once; if the folder cannot take them now they stay in memory for this run.
+        bool written = lso->putOrKeep(defaults);
+        note("store", std::string("\"first\":true,\"written\":") + (written ? "true" : "false"));
+    }
+}
+
+void MainStage::closeStore() {
+    if (lso) lso->close();
+}
+
+void MainStage::存档整合() {
+    openStore();
+    cdsj.assign(kSlotCount, {});
+    for (int n = 0; n < kSlotCount; ++n)
+        for (auto& key : slotKeys(n)) cdsj[n].push_back(lso->get(key));
+}
+
+}  // namespace game

@@ -1,0 +1,129 @@
+#include "save/slot_restore.h"
+
+#include <map>
+
+#include "save/slot_card.h"
+#include "save/slot_records.h"
+#include "shell/main_stage.h"
+#include "shell/trace.h"
+#include "story/script.h"
+
+namespace game {
+
+using namespace eng;
+
+namespace {
+
+const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
+
+// The money and affinity changes that the flow step after a restore will make, found by walking
+// the chapter's rules the way the flow driver does (jumps move on to the target's rules, and a
+// strength change can decide a later condition). The restored values already hold them: a save
+// is taken after its line's changes, and a line reached by an answer never ran its rules.
+std::map<std::string, int> replayedChanges(const MainStage& m) {
+    std::map<std::string, int> out;
+    const Script* script = m.zs == 1 ? m.script01.get() : m.zs == 2 ? m.script02.get() : nullptr;
+    if (!script) return out;
+    int line = m.i + 1, hp = m.hp;
+    for (auto& rule : script->rules) {
+        if (rule.line != line || !rule.cond.holds(m.sex, hp)) continue;
+        for (auto& a : rule.actions) {
+            if (!a.cond.holds(m.sex, hp)) continue;
+            if (a.verb == "stat" && a.args.size() >= 2) {
+                int delta = std::atoi(a.args[1].c_str());
+                if (a.args[0] == "hp") hp += delta;
+                else out[a.args[0]] += delta;
+            } else if (a.verb == "jump" && !a.args.empty()) {
+                line = std::atoi(a.args[0].c_str());
+            } else if (a.verb == "chapterend") {
+                line = -1;
+            }
+        }
+    }
+    return out;
+}
+
+// Takes them back beforehand, so that the step adds them to what was saved and not twice.
+void withholdReplayedChanges(MainStage& m) {
+    for (auto& [field, delta] : replayedChanges(m)) {
+        int* f = field == "rmb"    ? &m.rmb
+                 : field == "rcpn" ? &m.rcpn
+                 : field == "ldpl" ? &m.ldpl
+                 : field == "tstr" ? &m.tstr
+                 : field == "plnr" ? &m.plnr
+                 : field == "artr" ? &m.artr
+                 : field == "boss" ? &m.boss
+                                   : nullptr;
+        if (f) *f -= delta;
+    }
+}
+
+}  // namespace
+
+void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard*>& cards, const DisplayObject& card,
+                 bool fromTitle) {
+    int n = -1;
+    for (int k = 0; k < static_cast<int>(cards.size()); ++k)
+        if (cards[k] && cards[k]->name == card.name) n = k;
+    if (n < 0 || n >= static_cast<int>(fj.cdsj.size())) return;
+    auto records = fj.cdsj[n];  // the records themselves, so that nothing below can change them
+    records.resize(8);
+    if (slotEmpty(records[0].get())) {
+        fj.上浮提示("此栏暂无数据！！");
+        fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":false");
+        return;
+    }
+    // From the title the panel leaves the stage with the title screen; it lives until we are done.
+    auto keep = panel.shared_from_this();
+    panel.visible = false;
+
+    SlotProgress p = readSlot(records[0].get());
+    fj.zs = p.zs;
+    fj.i = p.line;
+    fj.BGM切换(p.bgm);
+    fj.rmb = p.rmb;
+    fj.rcpn = p.rcpn, fj.ldpl = p.ldpl, fj.tstr = p.tstr, fj.plnr = p.plnr;
+    fj.artr = p.artr, fj.boss = p.boss;
+    fj.jsm = p.name;
+    fj.sex = p.sex;
+
+    if (fromTitle) {
+        // A slot saved on a chapter's first line holds -1, which the play screen's entry takes for
+        // a chapter start and would open the chapter (title card, then a step of its own, skipping
+        // the saved line). The restore shows that line itself, so the entry must not see -1.
+        if (fj.i == -1) fj.i = -2;
+        fj.goScreen(kPlay);
+        fj.i = p.line;
+    }
+
+    if (auto* zz = fj.obj("zz_mc")) {
+        fj.stage.tweens().killManaged(*zz);
+        zz->alpha = p.overlay;
+    }
+    fj.地点提示(p.place);
+    fj.背景CG(p.background);
+    for (int k = 0; k < 7; ++k) {
+        auto* c = fj.clip(kPortraitClips[k]);
+        if (!c) continue;
+        PortraitPose pose = readPortrait(records[1 + k].get());
+        fj.stage.tweens().killManaged(*c);
+        c->visible = pose.visible;
+        c->gotoAndStop(pose.frame);
+        c->x = pose.x;
+        c->scaleX = pose.scaleX;
+        c->scaleY = pose.scaleY;
+        c->alpha = pose.alpha;
+    }
+
+    if (fromTitle) {
+        if (auto* box = fj.obj("dhk_mc")) fj.stage.tweens().to(*box, {{Prop::Y, 706}}, 1, {.ease = Ease::BackInOut});
+        fj.返回原帧();
+    }
+    fj.剧情文本();
+    fj.选项读取隐藏();
+    withholdReplayedChanges(fj);
+    fj.第一流程();
+    fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + fj.stateJson());
+}
+
+}  // namespace game
