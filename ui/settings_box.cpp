@@ -197,8 +197,15 @@ double chooseLevel(MainStage& root, const Event& e, const std::vector<std::strin
 }  // namespace
 
 void MainStage::BGM控制(const Event& e) {
+    auto* music = clip("bgm_mc");
+    // The channel still rests on an older track while a music switch fades it out.
+    bool switching = music && !dqbgm.empty() && music->frameOf(dqbgm) != 0 && music->currentLabel() != dqbgm;
     double level = chooseLevel(*this, e, ylsz, "bgm_mc", "music");
-    if (level >= 0) dqyl = level;
+    if (level < 0) return;
+    dqyl = level;
+    // The level's fade would cancel that switch and leave the old track playing: finish the
+    // switch instead, fading the new track in to the level just chosen.
+    if (switching) BGM切换(dqbgm);
 }
 
 void MainStage::音效控制(const Event& e) { chooseLevel(*this, e, aesz, "ae_mc", "effects"); }

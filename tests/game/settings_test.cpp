@@ -95,6 +95,19 @@ TEST_F(Settings, TheNextMusicSwitchFadesInToTheChosenLevel) {
     EXPECT_DOUBLE_EQ(volume("bgm_mc"), 0.3);
 }
 
+TEST_F(Settings, ALevelChosenDuringAMusicSwitchLetsTheSwitchFinish) {
+    openBox();
+    wait(1);
+    root->BGM切换("自宅");
+    wait(0.2);
+    ASSERT_TRUE(click("tsk_mc.yl01_btn"));
+    EXPECT_DOUBLE_EQ(root->dqyl, 0.3);
+    wait(1.2);
+    EXPECT_EQ(root->clip("bgm_mc")->currentLabel(), "自宅");
+    EXPECT_EQ(root->dqbgm, "自宅");
+    EXPECT_DOUBLE_EQ(volume("bgm_mc"), 0.3);
+}
+
 TEST_F(Settings, ClosedBoxIsHiddenAndDeadAndReopeningBindsOnce) {
     openBox();
     ASSERT_TRUE(click("tsk_mc.qx_btn"));
