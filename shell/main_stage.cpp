@@ -104,7 +104,7 @@ void MainStage::enterTitle() {
     raiseCursor();
     resetForTitle();
     BGM切换("love");
-    菜单移动01();
+    菜单滑入();
 }
 
 void MainStage::enterCreation() {
