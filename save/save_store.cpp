@@ -120,6 +120,8 @@ bool SaveStore::loadAll(std::string& why, bool& inUse) {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check.st, 0));
         if (!t || std::string(t) != "ok") {
             why = std::string("damaged: ") + (t ? t : "?");
+            for (auto& ch : why)
+                if (ch == '\n' || ch == '\r') ch = ' ';
             return false;
         }
     }
