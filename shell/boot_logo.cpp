@@ -2,6 +2,7 @@
 // warning and the opening movie.
 #include <cmath>
 
+#include "shell/content_loader.h"
 #include "shell/main_stage.h"
 #include "shell/opening.h"
 #include "shell/screen_objects.h"
@@ -80,9 +81,24 @@ Made makeSkipButton(MainStage& fj, const std::string& n) {
 }
 
 void MainStage::enterPreload() {
-    // Content is loaded by the platform before the first frame; the bar shows it complete.
-    jzz(1, 1);
-    stage.after(0, [this] { yjz(); }, weak_from_this());
+    if (!config.showLoading) {
+        // Headless: everything is read before the first step.
+        jzz(1, 1);
+        stage.after(0, [this] { yjz(); }, weak_from_this());
+        return;
+    }
+    // In the window: read the content a slice per frame, with the bar and the percentage following.
+    auto loader = std::make_shared<ContentLoader>(config.assetDir);
+    auto slice = std::make_shared<std::function<void()>>();
+    *slice = [this, loader, slice] {
+        bool done = loader->step(256 * 1024);
+        jzz(static_cast<double>(loader->loaded()), static_cast<double>(loader->total()));
+        if (done)
+            yjz();
+        else
+            stage.after(16, *slice, weak_from_this());
+    };
+    stage.after(16, *slice, weak_from_this());
 }
 
 void MainStage::jzz(double loaded, double total) {
@@ -93,7 +109,11 @@ void MainStage::jzz(double loaded, double total) {
 
 void MainStage::yjz() {
     text("jzz_txt")->text = logoText(*this, "jzz_txt");
-    goScreen(kLogo);
+    // In the window the done text stays long enough to be read.
+    if (config.showLoading)
+        stage.after(600, [this] { goScreen(kLogo); }, weak_from_this());
+    else
+        goScreen(kLogo);
 }
 
 void MainStage::startLogo() {

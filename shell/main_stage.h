@@ -31,6 +31,7 @@ inline const std::string kEnding = "结束ED";
 struct GameConfig {
     std::string assetDir;
     std::string dataDir;  // where the save store lives
+    bool showLoading = false;  // the preloader reads the content with its bar (the windowed game)
 };
 
 class MainStage : public eng::Clip, public PlayState {

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     eng::Stage stage(1150, 900, 30);
     sdl::registerPictureSizes(opt.assetDir);
     GameConfig config{opt.assetDir, ""};
+    config.showLoading = true;
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
     auto root = std::make_shared<MainStage>(stage, config, data.story);
     root->script01 = data.script01;

@@ -1,0 +1,98 @@
+// From start-up to the title: the preloader, the logo chain, the warning and the opening.
+#include "game_fixture.h"
+
+using namespace game;
+using namespace game::testing;
+
+namespace {
+
+class Boot : public GameFixture {};
+
+// The preloader with its real reading of the content, before anything else has happened.
+struct Preload : ::testing::Test {
+    eng::Stage stage{1150, 900, 30};
+    std::shared_ptr<MainStage> root;
+    void SetUp() override {
+        auto& data = sharedData();
+        GameConfig config{ORROWEN_SOURCE_ASSETS, "/tmp/orrowen-preload-test"};
+        config.showLoading = true;
+        root = std::make_shared<MainStage>(stage, config, data.story);
+        root->script01 = data.script01;
+        root->script02 = data.script02;
+        stage.setRoot(root);
+        root->boot();
+    }
+};
+
+}  // namespace
+
+TEST_F(Preload, TextAndBarFollowTheLoadedFraction) {
+    struct Case {
+        double loaded, total;
+        const char* text;
+        double scale;
+    } cases[] = {{0, 100, "0%", 0}, {50, 100, "50%", 0.5}, {1, 200, "1%", 0.005}, {994, 1000, "99%", 0.994},
+                 {2, 3, "67%", 2.0 / 3}, {100, 100, "100%", 1}};
+    for (auto& c : cases) {
+        root->jzz(c.loaded, c.total);
+        EXPECT_EQ(root->text("jzz_txt")->text, c.text) << c.loaded << "/" << c.total;
+        EXPECT_DOUBLE_EQ(root->obj("jzz_mc")->scaleX, c.scale);
+    }
+}
+
+TEST_F(Preload, ReadsTheContentThenSaysSoAndGoesToTheLogo) {
+    double lastScale = 0;
+    bool grew = false;
+    for (int k = 0; k < 2000 && root->obj("jzz_mc")->scaleX < 1; ++k) {
+        stage.advance(16);
+        double s = root->obj("jzz_mc")->scaleX;
+        grew |= s > lastScale && s < 1;
+        lastScale = s;
+    }
+    EXPECT_TRUE(grew) << "the bar moves through the load, not only at its end";
+    EXPECT_EQ(root->text("jzz_txt")->text, "已经加载完毕！");
+    EXPECT_EQ(root->currentLabel(), "");
+    stage.advance(700);
+    EXPECT_EQ(root->currentLabel(), kLogo);
+}
+
+TEST_F(Boot, LogoChainTimesAndTheSkipButtonOnlyDuringTheOpening) {
+    struct Step {
+        double at;
+        const char* object;
+        double alpha;
+    } steps[] = {{2.0, "logo_mc", 1}, {3.0, "logo01_txt", 1}, {5.0, "logo03_txt", 1}, {8.0, "logo_mc", 0},
+                 {11.0, "zy_txt", 1}, {14.0 - 0.01, "zy_txt", 0.0001}};
+    for (auto& s : steps) {
+        stage.advanceTo(s.at * 1000);
+        EXPECT_NEAR(root->obj(s.object)->alpha, s.alpha, 0.01) << s.object << " at " << s.at;
+    }
+    EXPECT_NEAR(root->obj("logo01_txt")->x, 613, 1e-9);
+    EXPECT_NEAR(root->obj("logo03_txt")->x, 717, 1e-9);
+    // Clicking where the skip button will be does nothing before the opening.
+    EXPECT_FALSE(click("tiao_btn"));
+    EXPECT_EQ(root->currentLabel(), kLogo);
+    wait(0.1);
+    EXPECT_TRUE(root->obj("op_mc")->visible);
+    EXPECT_EQ(root->dqbgm, "OP曲");
+    EXPECT_TRUE(click("tiao_btn"));
+    EXPECT_EQ(root->currentLabel(), kTitle);
+    EXPECT_EQ(root->dqbgm, "love");
+}
+
+TEST_F(Boot, TheOpeningRunsItsFullLengthToTheTitle) {
+    wait(14);
+    wait(3467 / 30.0 - 0.1);
+    EXPECT_EQ(root->currentLabel(), kLogo);
+    wait(0.2);
+    EXPECT_EQ(root->currentLabel(), kTitle);
+}
+
+TEST_F(Boot, TheEndingLeadsBackThroughTheWholeLogoSequence) {
+    startNewGame();
+    root->goScreen(kEnding);
+    root->goScreen(kLogo);
+    EXPECT_FALSE(root->obj("tiao_btn")->visible);
+    wait(14.1);
+    EXPECT_TRUE(root->obj("tiao_btn")->visible);
+}

@@ -1,0 +1,96 @@
+// Character creation: a figure before the name, the name's length in UTF-16 units, the confirm box.
+#include "game_fixture.h"
+
+using namespace game;
+using namespace game::testing;
+
+namespace {
+
+class Creation : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        wait(15);
+        click("tiao_btn");
+        wait(3.5);
+        click("start_btn");
+        wait(2);
+        ASSERT_EQ(root->currentLabel(), kCreation);
+    }
+    bool chosen(const char* figure) { return root->obj(std::string(figure) + ".n02_mc")->visible; }
+    bool notChosen(const char* figure) { return root->obj(std::string(figure) + ".n03_mc")->visible; }
+    size_t tips(const std::string& text) {
+        size_t n = 0;
+        for (size_t at = 0; (at = log.str().find("\"tip\",\"text\":\"" + text + "\"", at)) != std::string::npos; ++at) ++n;
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST_F(Creation, NextShowsOnlyOnceAFigureIsChosenAndTheLastClickWins) {
+    EXPECT_FALSE(root->obj("qr_btn")->visible);
+    EXPECT_FALSE(root->obj("sgk01_mc")->visible || root->obj("sgk02_mc")->visible);
+    click("bz_mc");
+    EXPECT_TRUE(root->obj("qr_btn")->visible);
+    click("gz_mc");
+    EXPECT_EQ(root->sex, "♀");
+    EXPECT_TRUE(chosen("gz_mc"));
+    EXPECT_TRUE(notChosen("bz_mc"));
+    EXPECT_FALSE(chosen("bz_mc"));
+    EXPECT_TRUE(root->obj("sgk02_mc")->visible);
+    EXPECT_FALSE(root->obj("sgk01_mc")->visible);
+}
+
+TEST_F(Creation, NameLengthIsCountedInUtf16Units) {
+    click("bz_mc");
+    struct Case {
+        std::string name;
+        bool accepted;
+    } cases[] = {{"", false}, {"    ", true}, {"王", true}, {"欧阳小明", true}, {"😀😀", true}, {"😀😀a", false}, {"小明😀", true}};
+    for (auto& c : cases) {
+        root->text("sr_txt")->text = c.name;  // as if typed (typing itself is cut at four units)
+        size_t before = tips("请输入1~4个名字字符。");
+        click("qr_btn");
+        EXPECT_EQ(tips("请输入1~4个名字字符。") == before, c.accepted) << "[" << c.name << "]";
+        if (c.accepted) {
+            EXPECT_TRUE(root->obj("qrk_mc")->visible);
+            click("qrk_mc.qx_btn");
+            wait(1);
+        }
+    }
+    click("sr_txt");
+    root->text("sr_txt")->text.clear();
+    stage.textInput("欧阳小明同学");
+    EXPECT_EQ(text("sr_txt"), "欧阳小明") << "typing stops at four";
+}
+
+TEST_F(Creation, TheConfirmQuestionAndCancelThenConfirmStartsOnce) {
+    click("gz_mc");
+    click("sr_txt");
+    stage.textInput("林 ");
+    click("qr_btn");
+    EXPECT_EQ(text("qrk_mc.wb_txt"), "姓名：林  性别：♀ ,确认以此角色开始游戏吗？（性别不同游戏难度、剧情各有差异）");
+    EXPECT_EQ(root->obj("qr_btn")->x, 1250) << "next is out of reach while the question is up";
+    click("qrk_mc.qx_btn");
+    EXPECT_EQ(root->obj("qr_btn")->x, 1050);
+    EXPECT_EQ(root->currentLabel(), kCreation);
+    click("qr_btn");
+    root->text("sr_txt")->text = "林夕";  // edited while the box is open: the field counts
+    click("qrk_mc.qr_btn");
+    EXPECT_EQ(root->currentLabel(), kPlay);
+    EXPECT_EQ(root->jsm, "林夕");
+    click("qrk_mc.qr_btn");
+    wait(8);
+    EXPECT_EQ(root->i, 0) << "the game started once";
+    EXPECT_FALSE(root->obj("qr_btn")->has(eng::Ev::Click, "下一步"));
+}
+
+TEST_F(Creation, RandomNameComesFromThePool) {
+    ASSERT_EQ(root->mzsj.size(), 7u);
+    for (int k = 0; k < 20; ++k) {
+        click("sjxm_btn");
+        auto name = text("sr_txt");
+        EXPECT_NE(std::find(root->mzsj.begin(), root->mzsj.end(), name), root->mzsj.end()) << name;
+    }
+}
