@@ -1,0 +1,133 @@
+// Floating tips, the confirm box, and the three sound channels as the mixer hears them.
+#include "audio.h"
+#include "game_fixture.h"
+
+using namespace game;
+using namespace game::testing;
+
+namespace {
+
+// What the mixer is asked to do, in order.
+struct Recorder : eng::AudioOut {
+    std::vector<std::string> log;
+    double volume[3] = {1, 1, 1};
+    std::string playing[3];
+    void play(int ch, const std::string& cue, double v) override {
+        log.push_back(std::to_string(ch) + " play " + cue);
+        playing[ch] = cue;
+        volume[ch] = v;
+    }
+    void stop(int ch) override { playing[ch].clear(); }
+    void setVolume(int ch, double v) override { volume[ch] = v; }
+};
+
+class Popups : public GameFixture {
+protected:
+    Recorder mixer;
+    void SetUp() override {
+        stage.audio = &mixer;
+        GameFixture::SetUp();
+        startNewGame();
+        wait(2);
+    }
+    void TearDown() override { stage.audio = nullptr; }
+    std::vector<eng::DisplayObject*> tips() {
+        std::vector<eng::DisplayObject*> out;
+        for (auto& c : root->children())
+            if (c->name == "提示信息") out.push_back(c.get());
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Popups, TipRisesHoldsAndLeaves) {
+    root->上浮提示("");
+    auto* tip = tips().back();
+    EXPECT_EQ(root->children().back().get() == tip || root->children().back().get() == root->sb_mc.get(), true);
+    EXPECT_EQ(tip->x, 575);
+    EXPECT_NEAR(tip->y, 707, 1e-9);
+    EXPECT_NEAR(tip->alpha, 0.1, 1e-9);
+    wait(1);
+    EXPECT_NEAR(tip->y, 350, 1e-9);
+    wait(1.9);
+    EXPECT_NEAR(tip->y, 350, 1e-9) << "holds until 3 s";
+    wait(0.6);
+    EXPECT_LT(tip->y, 350);
+    wait(0.6);
+    EXPECT_TRUE(tips().empty()) << "hidden and let go after it has left";
+}
+
+TEST_F(Popups, TipsDoNotWaitForEachOther) {
+    root->上浮提示("一");
+    wait(1);
+    root->上浮提示("二");
+    wait(1);
+    root->上浮提示("三");
+    EXPECT_EQ(tips().size(), 3u);
+    auto order = tips();
+    EXPECT_EQ(order[2]->get<eng::TextField>("ts_txt")->text, "三") << "the later tip is drawn above";
+    wait(1.5);  // 3.5 s after the first: it is on its way out, the second still holds
+    EXPECT_LT(order[0]->y, 300);
+    EXPECT_NEAR(order[1]->y, 350, 1e-9);
+    wait(2.1);
+    EXPECT_EQ(tips().size(), 1u);
+}
+
+TEST_F(Popups, ConfirmBoxHoldsOnePairAndAnswersOnce) {
+    int yes = 0, no = 0;
+    root->askConfirm("要走了吗？", [&] { ++yes; }, [&] { ++no; }, false, false);
+    wait(0.3);
+    click("qrk_mc.qx_btn");  // answered before the slide-in ends
+    wait(1.5);
+    EXPECT_EQ(root->obj("qrk_mc")->y, 1000);
+    EXPECT_EQ(root->obj("qrk_mc")->alpha, 0);
+    root->askConfirm("真的要走了吗？", [&] { ++yes; }, [&] { ++no; }, false, false);
+    root->askConfirm("真的真的要走了吗？", [&] { ++yes; }, [&] { ++no; }, false, false);
+    wait(1);
+    click("qrk_mc.qr_btn");
+    click("qrk_mc.qr_btn");
+    click("qrk_mc.qx_btn");
+    EXPECT_EQ(yes, 1);
+    EXPECT_EQ(no, 1);
+    EXPECT_FALSE(root->obj("qrk_mc.qr_btn")->hasAny(eng::Ev::Click));
+    EXPECT_FALSE(root->obj("qrk_mc.qx_btn")->hasAny(eng::Ev::Click));
+}
+
+TEST_F(Popups, MusicCrossFadesAndOnlyTheLastSwitchPlays) {
+    mixer.log.clear();
+    root->BGM切换("自宅");
+    wait(0.2);
+    root->BGM切换("商店");
+    EXPECT_EQ(root->dqbgm, "商店");
+    wait(0.45);
+    EXPECT_TRUE(mixer.log.empty()) << "the first switch's fade-out was cancelled";
+    wait(0.1);
+    EXPECT_EQ(mixer.log, (std::vector<std::string>{"0 play 商店"}));
+    wait(0.5);
+    EXPECT_NEAR(mixer.volume[0], 1, 1e-9);
+    // Switching to the same music restarts it after its fade.
+    root->BGM切换("商店");
+    wait(1);
+    EXPECT_EQ(mixer.log.size(), 2u);
+}
+
+TEST_F(Popups, MusicLevelZeroStaysSilent) {
+    root->dqyl = 0;
+    root->BGM切换("自宅");
+    for (int k = 0; k < 10; ++k) {
+        wait(0.1);
+        if (mixer.playing[0] == "自宅") EXPECT_EQ(mixer.volume[0], 0);
+    }
+    EXPECT_EQ(mixer.playing[0], "自宅");
+    EXPECT_EQ(mixer.volume[0], 0);
+}
+
+TEST_F(Popups, AnEffectCutsTheOneBeforeAndRepeatsFromTheStart) {
+    mixer.log.clear();
+    root->音效("打击");
+    root->音效("打击");
+    root->配音("tstr_嘿嘿");
+    EXPECT_EQ(mixer.log, (std::vector<std::string>{"1 play 打击", "1 play 打击", "2 play tstr_嘿嘿"}));
+    EXPECT_EQ(mixer.playing[1], "打击");
+}
