@@ -1,6 +1,7 @@
 // The ending: thirteen pictures cross-fading every 5 s beside a rising staff roll; then "THANK YOU!"
 // rises into the middle, the dialogue box brings the closing words, the final affinities show,
 // and the confirm button fades the screen out to the logo, where a new run begins.
+#include <algorithm>
 #include <cstdlib>
 
 #include "shell/main_stage.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr uint32_t kInk = 0x2B2730FF;
 constexpr uint32_t kCream = 0xFFF6E8FF;
+constexpr uint32_t kShade = 0x1A1830B0;
 constexpr double kRowStartY = 1060, kRowEndY = -100;
 constexpr double kRowSeconds = 10;
 constexpr double kRowIntervalMs = 1400;
@@ -37,10 +39,15 @@ std::shared_ptr<Clip> creditLine(const std::string& text, int size, double width
     line->mouseEnabled = false;
     line->mouseChildren = false;
     double h = size * 1.5;
+    // A soft dark copy underneath keeps the words readable over the brighter pictures.
+    double off = std::max(2, size / 30);
+    auto shade = line->addChild(textField("ts_shadow", -width / 2 + off, -h / 2 + off, width, h, size, kShade, Align::Center));
     auto t = line->addChild(textField("ts_txt", -width / 2, -h / 2, width, h, 22, kCream, Align::Center));
-    t->wrap = false;
-    t->bold = true;
-    t->text = text;
+    for (auto* f : {shade, t}) {
+        f->wrap = false;
+        f->bold = true;
+        f->text = text;
+    }
     t->size = size;
     return line;
 }
