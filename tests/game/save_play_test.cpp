@@ -1,0 +1,316 @@
+// Saving and loading the way a player does: through the dialogue box's buttons, the panels' cards
+// and the confirm box, across restarts of the game on the same data folder.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game_fixture.h"
+#include "save/save_store.h"
+#include "save/slot_card.h"
+#include "save/slot_records.h"
+
+namespace game::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kPortraits[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
+
+class SavePlay : public GameFixture {
+protected:
+    std::string dir_;
+    std::string dataDir() override {
+        if (dir_.empty()) dir_ = GameFixture::dataDir();
+        return dir_;
+    }
+    std::string file() const { return SaveStore::fileIn(dir_); }
+    static std::string bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Ends this run as closing the window does, and starts the game again on the same folder.
+    void restart() {
+        root->stopTypewriter();
+        stage.keys().offAll();
+        stage.setRoot(nullptr);
+        root.reset();
+        log.str("");
+        SetUp();
+    }
+    void toTitle() {
+        wait(15);
+        click("tiao_btn");
+        wait(3.5);
+        ASSERT_EQ(root->currentLabel(), kTitle);
+    }
+    std::string card(const std::string& panel, int slot, const std::string& field) {
+        return text(panel + "." + SlotCard::nameOf(slot) + "." + field);
+    }
+    std::string cardTexts(const std::string& panel, int slot) {
+        std::string out;
+        for (const char* f : {"jsm_txt", "xb_txt", "zs_txt", "dd_txt", "time_txt"}) out += (out.empty() ? "" : "|") + card(panel, slot, f);
+        return out;
+    }
+    int tips(const std::string& t) {
+        std::string needle = "\"ev\":\"tip\",\"text\":\"" + t + "\"";
+        int n = 0;
+        for (size_t p = log.str().find(needle); p != std::string::npos; p = log.str().find(needle, p + 1)) ++n;
+        return n;
+    }
+    void answerCard(const std::string& panel, int slot) {
+        click(panel + "." + SlotCard::nameOf(slot));
+        wait(1);
+        click("qrk_mc.qr_btn");
+        wait(1);  // the box slides away
+    }
+    void saveIn(int slot) {
+        click("dhk_mc.save_btn");
+        answerCard("cd_mc", slot);
+        click("cd_mc.lk_btn");
+    }
+    void loadIn(int slot) {
+        click("dhk_mc.load_btn");
+        answerCard("cd_mc", slot);
+    }
+    void loadFromTitle(int slot) {
+        click("jzjd_btn");
+        wait(3.5);
+        answerCard("jzjd_mc", slot);
+    }
+    std::string portraits() {
+        std::string out;
+        for (const char* n : kPortraits) {
+            auto* c = root->clip(n);
+            out += std::string(n) + ":" + (c->visible ? "v" : "h") + std::to_string(c->currentFrame()) + "," + std::to_string(c->x) +
+                   "," + std::to_string(c->scaleX) + "," + std::to_string(c->scaleY) + "," + std::to_string(c->alpha) + " ";
+        }
+        return out;
+    }
+};
+
+TEST_F(SavePlay, FirstStartWritesNineEmptySlotsAtOnceAndASecondStartRewritesNothing) {
+    toTitle();
+    // On disk already, read by another connection while the game runs.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key, value FROM store", -1, &st, nullptr), SQLITE_OK);
+    std::map<std::string, std::string> rows;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(rows.size(), 72u);
+    for (int n = 0; n < 9; ++n) {
+        auto keys = slotKeys(n);
+        EXPECT_EQ(rows[keys[0]], encodeValue(emptySlotRecord()));
+        for (size_t k = 1; k < keys.size(); ++k) EXPECT_EQ(rows[keys[k]], "[false,1,0.0,1.0,1.0,1.0]") << keys[k];
+        EXPECT_EQ(cardTexts("jzjd_mc", n), "无存档|♂|第0章|--|----.--.--  --:--");
+    }
+    restart();
+    std::string before = bytes(file());
+    toTitle();
+    restart();
+    EXPECT_EQ(bytes(file()), before);  // the header's change counter moves with every write
+}
+
+TEST_F(SavePlay, ASaveSurvivesARestartAndLoadsFromTheTitleOnTheSameLine) {
+    startNewGame("小红", "♀");
+    ASSERT_TRUE(advanceTo(12));
+    wait(3);
+    std::string state = root->stateJson(), poses = portraits();
+    double overlay = root->obj("zz_mc")->alpha;
+    saveIn(2);
+    EXPECT_EQ(tips("保存成功！"), 1);
+    std::string texts = cardTexts("cd_mc", 2);
+    EXPECT_EQ(texts.substr(0, texts.rfind('|')), "小红|♀|第1章|" + root->didian);
+
+    restart();
+    toTitle();
+    EXPECT_EQ(cardTexts("jzjd_mc", 2), texts);
+    loadFromTitle(2);
+    ASSERT_EQ(root->currentLabel(), kPlay);
+    wait(2);
+    EXPECT_EQ(root->i, 12);
+    EXPECT_EQ(root->stateJson(), state);
+    EXPECT_EQ(portraits(), poses);
+    EXPECT_DOUBLE_EQ(root->obj("zz_mc")->alpha, overlay);
+    EXPECT_EQ(root->clip("bg_mc")->currentLabel(), root->bgcg);
+    EXPECT_EQ(text("dz_mc.wb_txt"), root->didian);
+    EXPECT_DOUBLE_EQ(root->obj("dhk_mc")->y, 706);
+    EXPECT_FALSE(root->obj("jzjd_mc"));
+    ASSERT_TRUE(advance());
+    EXPECT_EQ(root->i, 13);
+}
+
+TEST_F(SavePlay, TitlePanelShowsItsCardsOnlyOnceTheHeadingIsIn) {
+    toTitle();
+    click("jzjd_btn");
+    wait(2.1);  // artwork 1 s, plate 1 s: the heading is on its way
+    auto* panel = root->obj("jzjd_mc");
+    ASSERT_TRUE(panel->visible);
+    EXPECT_FALSE(root->obj("jzjd_mc.cd00_mc")->visible);
+    EXPECT_FALSE(root->obj("jzjd_mc.exit_btn")->visible);
+    click("jzjd_mc.cd00_mc");
+    EXPECT_EQ(log.str().find("\"ev\":\"confirm\""), std::string::npos);
+    wait(0.2);
+    EXPECT_NEAR(root->obj("jzjd_mc.mz_txt")->x, 540, 1e-6);
+    EXPECT_TRUE(root->obj("jzjd_mc.cd08_mc")->visible);
+    EXPECT_TRUE(root->obj("jzjd_mc.exit_btn")->visible);
+    EXPECT_FALSE(root->obj("jzjd_mc.fyz_btn")->visible);
+    wait(1.1);
+    EXPECT_DOUBLE_EQ(root->obj("jzjd_mc.cd04_mc")->scaleX, 1);
+    click("jzjd_mc.exit_btn");
+    EXPECT_FALSE(panel->visible);
+    wait(1.1);
+    EXPECT_TRUE(root->obj("jzjd_btn")->visible);
+}
+
+TEST_F(SavePlay, DecisionsAndJumpsResumeWhereTheStoryWouldGo) {
+    startNewGame();
+    ASSERT_TRUE(advanceTo(15));
+    saveIn(1);  // the question of decision 1 is waiting
+    ASSERT_TRUE(choose("B1"));
+    ASSERT_EQ(root->i, 19);
+    ASSERT_EQ(root->rcpn, -4);
+    saveIn(3);  // line 19 was reached by the answer; the story itself jumps over it to 24
+    loadIn(1);
+    EXPECT_EQ(root->i, 15);
+    EXPECT_EQ(root->rcpn, 0);
+    EXPECT_EQ(root->decisionHandlers.size(), 2u);
+    ASSERT_TRUE(choose("A1"));
+    EXPECT_EQ(root->i, 16);
+    EXPECT_EQ(root->rcpn, 2);
+    EXPECT_TRUE(root->decisionHandlers.empty());
+    loadIn(3);
+    EXPECT_EQ(root->i, 24);
+    EXPECT_EQ(root->rcpn, -4);
+}
+
+TEST_F(SavePlay, ALoadNeverPaysALinesMoneyTwice) {
+    startNewGame();
+    root->i = 178;  // straight to the sale on line 179 (rmb +300)
+    ASSERT_TRUE(advance());
+    ASSERT_EQ(root->i, 179);
+    ASSERT_EQ(root->rmb, 800);
+    saveIn(0);
+    loadIn(0);
+    EXPECT_EQ(root->i, 179);
+    EXPECT_EQ(root->rmb, 800);
+    restart();
+    toTitle();
+    loadFromTitle(0);
+    EXPECT_EQ(root->i, 179);
+    EXPECT_EQ(root->rmb, 800);
+}
+
+TEST_F(SavePlay, AnEmptySlotOnlyShowsItsTip) {
+    toTitle();
+    loadFromTitle(7);
+    EXPECT_EQ(tips("此栏暂无数据！！"), 1);
+    EXPECT_EQ(root->currentLabel(), kTitle);
+    EXPECT_TRUE(root->obj("jzjd_mc")->visible);
+    restart();
+    startNewGame();
+    ASSERT_TRUE(advanceTo(5));
+    std::string state = root->stateJson();
+    loadIn(7);
+    EXPECT_EQ(tips("此栏暂无数据！！"), 1);
+    EXPECT_EQ(root->stateJson(), state);
+    EXPECT_TRUE(root->obj("cd_mc")->visible);
+}
+
+TEST_F(SavePlay, ASlotSavedOnAChaptersFirstLineLoadsThatLine) {
+    startNewGame();
+    saveIn(4);  // line 0 on screen: stored as -1
+    restart();
+    toTitle();
+    loadFromTitle(4);
+    EXPECT_EQ(root->i, 0);
+    wait(10);  // no chapter opening runs a step of its own
+    EXPECT_EQ(root->i, 0);
+    ASSERT_TRUE(advance());
+    EXPECT_EQ(root->i, 1);
+}
+
+TEST_F(SavePlay, ASaveThatCannotBeWrittenSaysSoAndChangesNothing) {
+    startNewGame();
+    ASSERT_TRUE(advanceTo(3));
+    fs::create_directory(file() + "-journal");  // the store cannot write its journal
+    saveIn(6);
+    EXPECT_EQ(tips("保存失败：无法写入存档。"), 1);
+    EXPECT_EQ(tips("保存成功！"), 0);
+    click("dhk_mc.load_btn");
+    EXPECT_EQ(card("cd_mc", 6, "jsm_txt"), "无存档");
+    click("cd_mc.lk_btn");
+    fs::remove(file() + "-journal");
+    saveIn(6);
+    EXPECT_EQ(tips("保存成功！"), 1);
+}
+
+TEST_F(SavePlay, AKillRightAfterTheTipKeepsTheSave) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        startNewGame("阿强");
+        bool ok = root->currentLabel() == kPlay && advanceTo(9);
+        if (ok) saveIn(5);
+        char c = ok && tips("保存成功！") == 1 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(3);
+        for (;;) pause();  // killed here, before any normal exit
+    }
+    close(ready[1]);
+    pollfd p{ready[0], POLLIN, 0};
+    char c = 0;
+    bool told = poll(&p, 1, 120000) == 1 && read(ready[0], &c, 1) == 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(told);
+    ASSERT_EQ(c, 'y');
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    restart();
+    toTitle();
+    EXPECT_EQ(card("jzjd_mc", 5, "jsm_txt"), "阿强");
+    loadFromTitle(5);
+    EXPECT_EQ(root->currentLabel(), kPlay);
+    EXPECT_EQ(root->i, 9);
+}
+
+TEST_F(SavePlay, ABrokenStoreFileIsKeptAsideAndTheGameStartsWithEmptySlots) {
+    const std::string junk = "SQLite format 3" + std::string(1, '\0') + std::string(5000, '\x7f');
+    { std::ofstream(file(), std::ios::binary) << junk; }
+    ::testing::internal::CaptureStderr();
+    restart();
+    toTitle();
+    std::string report = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
+    std::vector<std::string> aside;
+    for (auto& e : fs::directory_iterator(dir_))
+        if (e.path().filename().string().rfind("Test09.sqlite.unreadable-", 0) == 0) aside.push_back(e.path().string());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(bytes(aside[0]), junk);
+    EXPECT_EQ(cardTexts("jzjd_mc", 0), "无存档|♂|第0章|--|----.--.--  --:--");
+    restart();
+    startNewGame("小明");
+    saveIn(0);
+    EXPECT_EQ(tips("保存成功！"), 1);
+    restart();
+    toTitle();
+    EXPECT_EQ(card("jzjd_mc", 0, "jsm_txt"), "小明");
+}
+
+}  // namespace
+}  // namespace game::testing
