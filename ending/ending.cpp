@@ -167,11 +167,13 @@ void MainStage::上浮字幕(const std::vector<CreditRow>& table, int count) {
                     if (auto l = ref.lock()) l->removeFromParent();
                 }});
             };
+            format = r.size;  // the shared text format, sized for this row
             if (r.kind == 1) {
-                if (!r.text.empty()) rise(r.text, r.size, W() / 3, W() / 2);
-                rise(r.right, r.size, W() * 2 / 3, W() / 2);
+                // A role left empty continues the one above: only the name shows.
+                if (!r.text.empty()) rise(r.text, format, W() / 3, W() / 2);
+                rise(r.right, format, W() * 2 / 3, W() / 2);
             } else {
-                rise(r.text, r.size, W() / 2, W());
+                rise(r.text, format, W() / 2, W());
             }
         }
         ++zi;
