@@ -266,6 +266,9 @@ void ShopPanel::stopGuard() {
 
 void ShopPanel::离开商店(const Event&) {
     stopGuard();
+    // With the guard stopped, a line still typing would attach the space bar again when it ends,
+    // and the story could move on behind the question.
+    fj01->stopTypewriter();
     std::weak_ptr<DisplayObject> ref = weak_from_this();
     fj01->显示确认框(
         "已经不需要再挑选物品了吗？",

@@ -219,6 +219,18 @@ TEST_F(Shop, SpaceBarIsDeadWhileOpenAndLeavingMovesOnOneLine) {
     EXPECT_EQ(root->i, 360);
 }
 
+TEST_F(Shop, LeavingWhileTheLineStillTypesStillMovesOnOneLine) {
+    startNewGame();
+    open(2, 500);
+    ASSERT_TRUE(root->typing());
+    ASSERT_TRUE(click("gmk_mc.lk_btn"));
+    wait(10);
+    space();
+    EXPECT_EQ(root->i, 358);
+    ASSERT_TRUE(click("qrk_mc.qr_btn"));
+    EXPECT_EQ(root->i, 359);
+}
+
 TEST_F(Shop, LeavingThePlayScreenTakesTheShopAndItsGuardAway) {
     startNewGame();
     open(2, 500);
