@@ -437,9 +437,9 @@ def company_front(p):
     p.rect(262, ly + 70, 70, 12, NAVY, stroke=False, rx=6)
     p.rect(262, ly + 92, 50, 10, SLATE, stroke=False, rx=5)
     # steps and plaza
+    p.poly([(-3, base), (W + 3, base), (W + 3, H + 3), (-3, H + 3)], "#ddd6cc")
     p.rect(330, base, 490, 18, STONE)
     p.rect(300, base + 18, 550, 18, mix(STONE, "#ffffff", 0.2))
-    p.poly([(-3, base + 36), (W + 3, base + 36), (W + 3, H + 3), (-3, H + 3)], "#ddd6cc")
     for i in range(-6, 14):
         p.line(575 + i * 40, base + 36, 575 + i * 140, H, p.sh("#ddd6cc"), sw=2)
     for yy in (base + 70, base + 130, base + 210):
