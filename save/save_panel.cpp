@@ -70,6 +70,11 @@ void 存档面板::open(bool saving) {
 
 void 存档面板::点击存档(const Event& e) {
     if (!fj || !e.current) return;
+    // Only the play screen has a state to save or a story to restore into.
+    if (fj->currentLabel() != kPlay) {
+        visible = false;
+        return;
+    }
     fj->档案提示(*e.current, ccdq == kSavingMode ? "确认保存并覆盖这个档案吗？" : "确认读取这个档案吗？");
 }
 

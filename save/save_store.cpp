@@ -70,6 +70,11 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
                << "); this run keeps its saves in memory only.\n";
         return s;
     }
+    if (!fs::exists(s->path_, ec)) {
+        report << "orrowen: no save store can be made in " << folder << " (" << why
+               << "); this run keeps its saves in memory only.\n";
+        return s;
+    }
     // Keep the unreadable file, and its journal, under a new name; never write over it.
     std::string aside = freeNameBeside(s->path_);
     fs::rename(s->path_, aside, ec);

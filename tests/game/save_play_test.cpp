@@ -221,10 +221,39 @@ TEST_F(SavePlay, AnEmptySlotOnlyShowsItsTip) {
     startNewGame();
     ASSERT_TRUE(advanceTo(5));
     std::string state = root->stateJson();
+    // Opened three times, a card still asks one question per click.
+    for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn"}) {
+        click(b);
+        click("cd_mc.lk_btn");
+    }
+    size_t before = log.str().size();
     loadIn(7);
+    std::string after = log.str().substr(before);
+    EXPECT_EQ(after.find("\"question\""), after.rfind("\"question\""));
     EXPECT_EQ(tips("此栏暂无数据！！"), 1);
     EXPECT_EQ(root->stateJson(), state);
     EXPECT_TRUE(root->obj("cd_mc")->visible);
+    // Cancelled, a save changes neither the card nor the store.
+    click("cd_mc.lk_btn");
+    std::string stored = bytes(file());
+    click("dhk_mc.save_btn");
+    click("cd_mc.cd07_mc");
+    wait(1);
+    click("qrk_mc.qx_btn");
+    wait(1);
+    EXPECT_EQ(card("cd_mc", 7, "jsm_txt"), "无存档");
+    EXPECT_EQ(bytes(file()), stored);
+    EXPECT_EQ(log.str().find("\"ev\":\"save\""), std::string::npos);
+}
+
+TEST_F(SavePlay, TheInGamePanelDoesNotFollowThePlayerToTheTitle) {
+    startNewGame();
+    ASSERT_TRUE(advanceTo(2));
+    click("dhk_mc.save_btn");
+    // The space bar still drives the story under the open panel, up to the ending and back to
+    // the logo and the title; the panel, made in code, outlives the play screen.
+    root->goScreen(kTitle);
+    EXPECT_FALSE(root->obj("cd_mc")->visible);
 }
 
 TEST_F(SavePlay, ASlotSavedOnAChaptersFirstLineLoadsThatLine) {

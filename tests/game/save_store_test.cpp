@@ -151,6 +151,18 @@ TEST_F(SaveStoreFile, AnUnreadableFileIsKeptAsideAndANewStoreWorks) {
     }
 }
 
+TEST_F(SaveStoreFile, WithoutAUsableFolderTheStoreKeepsToMemory) {
+    write(dir + "/plain", "a file where the folder should be");
+    std::ostringstream report;
+    auto s = SaveStore::open(dir + "/plain", report);
+    EXPECT_FALSE(s->onDisk());
+    EXPECT_NE(report.str().find("memory only"), std::string::npos) << report.str();
+    EXPECT_EQ(bytes(dir + "/plain"), "a file where the folder should be");
+    EXPECT_FALSE(s->putOrKeep({{"sj00", emptySlotRecord()}}));
+    EXPECT_EQ(*s->get("sj00"), emptySlotRecord());  // the game still has its empty slots
+    EXPECT_FALSE(s->put({{"sj00", 1}}));
+}
+
 TEST(SaveStoreText, MalformedOrTooDeepTextReadsAsNothing) {
     for (const char* t : {"", "[1,", "[1 2]", "\"open", "01x", "tru", "[1]]", "\"\\x\"", "1e999", "\"\\ud800\""})
         EXPECT_FALSE(decodeValue(t)) << t;
