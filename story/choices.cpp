@@ -20,8 +20,7 @@ Made makeTextOption(const std::string& name, double y) {
     o->picY = -34;
     o->x = 575;
     o->y = y;
-    auto t = o->addChild(textField("wb_txt", -250, -18, 500, 40, 26, 0xFFF6E8FF, Align::Center));
-    (void)t;
+    o->addChild(textField("wb_txt", -250, -18, 500, 40, 26, 0xFFF6E8FF, Align::Center));
     Clip* raw = o.get();
     o->setAction(1, [raw] {
         raw->stop();

@@ -58,8 +58,7 @@ Made makeConfirmBox(MainStage& fj, const std::string&) {
     box->x = fj.W() / 2;
     box->y = 1000;
     box->visible = false;
-    auto q = box->addChild(textField("wb_txt", -256, -106, 512, 136, 24, 0x2B2730FF, Align::Center));
-    (void)q;
+    box->addChild(textField("wb_txt", -256, -106, 512, 136, 24, 0x2B2730FF, Align::Center));
     box->addChild(button("qr_btn", "ui/btn_confirm", -180, 44, 160, 56, "确认"));
     box->addChild(button("qx_btn", "ui/btn_cancel", 20, 44, 160, 56, "取消"));
     return box;

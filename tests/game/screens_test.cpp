@@ -14,8 +14,8 @@ TEST_F(Screens, BootWalksFromLogoThroughTitleAndCreationToPlay) {
     startNewGame("小明", "♂");
     EXPECT_EQ(root->jsm, "小明");
     EXPECT_EQ(root->dqbgm, "开场");
-    EXPECT_EQ(root->sb_mc.get(), root->children().back().get() == root->sb_mc.get() ? root->sb_mc.get() : nullptr)
-        << "the cursor is the topmost child on the play screen";
+    EXPECT_EQ(root->children().back().get(), root->sb_mc.get()) << "the cursor is the topmost child on the play screen";
+    EXPECT_FALSE(root->sb_mc->mouseEnabled) << "the cursor never takes a click";
 }
 
 TEST_F(Screens, ResetsPerScreen) {
