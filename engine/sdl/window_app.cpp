@@ -5,8 +5,10 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "mixer_audio.h"
@@ -205,9 +207,23 @@ struct Session {
     }
 };
 
+// With ORROWEN_TIMING set, the first frame presented and the first frame of each screen are told
+// on stderr with the wall clock (ms since the epoch) and the stage clock, for the benchmarks.
+void reportFrame(const eng::Stage& stage) {
+    static std::string last = "\x01";
+    auto* root = dynamic_cast<const eng::Clip*>(stage.root());
+    std::string label = root ? root->currentLabel() : "";
+    if (label == last) return;
+    last = label;
+    double epoch = std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+    std::fprintf(stderr, "orrowen-timing: frame screen=%s stage_ms=%.1f epoch_ms=%.3f\n", label.empty() ? "-" : label.c_str(),
+                 stage.now(), epoch);
+}
+
 }  // namespace
 
 int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) {
+    const bool timing = std::getenv("ORROWEN_TIMING") != nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
@@ -312,6 +328,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
                 break;
             }
             SDL_RenderPresent(s.renderer);
+            if (timing) reportFrame(stage);
             needDraw = false;
             drew = true;
         }

@@ -8,11 +8,17 @@
 //   advance          wait until the story takes input, then release the space bar
 //   choose CODE      click the option showing that choice row's code (A1, B24 …)
 //   state            print the play state
+//   choose-any       click one of the offered options, picked at random (seeded by --seed)
+//   steps N          play N steps of the story: a space bar on a complete line, a random answer at
+//                    a decision, or a visit to the shop (random purchases, then leave); stops early
+//                    at the ending. Prints `chapter` with the state when a chapter is done.
+//   playthrough      steps until the ending
 //
 // Options: --seed N, --assets DIR, --dump-tables --name NAME.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -20,6 +26,7 @@
 #include "shell/asset_dir.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "shop/shop_panel.h"
 #include "story/game_data.h"
 
 using namespace game;
@@ -111,6 +118,70 @@ int main(int argc, char** argv) {
         trace.event("error", "\"what\":" + Trace::quote(what));
         ++failures;
     };
+    // The player's own random source: the game's stays as it would be without the player.
+    std::mt19937_64 pick(seed);
+    auto ready = [&] { return !root->typing() && stage.keys().has(eng::Ev::KeyUp, "空格按下01"); };
+    // Waits for a decision, then clicks a random option once the question is typed.
+    auto chooseAny = [&]() -> bool {
+        double until = stage.now() + 60000;
+        while (root->decisionHandlers.empty() && stage.now() < until) stage.advance(10);
+        while (root->typing() && stage.now() < until) stage.advance(10);
+        if (root->decisionHandlers.empty()) return false;
+        auto [path, key] = root->decisionHandlers[pick() % root->decisionHandlers.size()];
+        auto* o = root->obj(path);
+        bool took = o && stage.clickObject(*o);
+        stage.advance(0);
+        trace.event("click", "\"path\":" + Trace::quote(path) + ",\"took\":" + (took ? "true" : "false"));
+        return took;
+    };
+    auto clickPath = [&](const std::string& path) {
+        auto* o = root->obj(path);
+        bool took = o && stage.clickObject(*o);
+        stage.advance(0);
+        return took;
+    };
+    // One step of the story; false when it cannot go on (or the ending is reached).
+    auto step = [&]() -> bool {
+        double until = stage.now() + 60000;
+        while (stage.now() < until) {
+            if (root->currentLabel() == kEnding) return false;
+            if (!root->decisionHandlers.empty()) return chooseAny();
+            auto* shop = root->get<ShopPanel>("gmk_mc");
+            if (shop && shop->visible && !root->typing()) {
+                stage.advance(1100);
+                for (int k = pick() % 4; k > 0; --k) {
+                    if (pick() % 2) clickPath("gmk_mc.you_btn"), stage.advance(1700);
+                    clickPath("gmk_mc.wpl0" + std::to_string(1 + pick() % 4) + "_mc.gm_btn");
+                    stage.advance(200);
+                }
+                clickPath("gmk_mc.lk_btn");
+                stage.advance(1100);
+                return clickPath("qrk_mc.qr_btn");
+            }
+            // On the story's last line the space bar is still live, but the story ends by itself.
+            bool last = root->zs == 2 && root->i + 1 >= static_cast<int>(root->a02.size());
+            if (ready() && !last) {
+                stage.keyUp(32);
+                stage.advance(0);
+                return true;
+            }
+            stage.advance(10);
+        }
+        error(std::string("the story stood still for 60 s at line ") + std::to_string(root->i));
+        return false;
+    };
+    auto steps = [&](long n) {
+        int zs = root->zs;
+        for (long k = 0; k < n; ++k) {
+            bool going = step();
+            if (root->zs != zs && root->currentLabel() == kPlay) {
+                if (zs == 1) trace.event("chapter", "\"done\":1," + root->stateJson());
+                zs = root->zs;
+            }
+            if (!going) break;
+        }
+        if (root->currentLabel() == kEnding) trace.event("chapter", "\"done\":2," + root->stateJson());
+    };
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -142,7 +213,6 @@ int main(int argc, char** argv) {
                 continue;
             }
             // The story takes input once the line on screen is complete and the space bar is live.
-            auto ready = [&] { return !root->typing() && stage.keys().has(eng::Ev::KeyUp, "空格按下01"); };
             double until = stage.now() + 60000;
             while (!ready() && stage.now() < until) stage.advance(10);
             if (!ready()) {
@@ -170,6 +240,13 @@ int main(int argc, char** argv) {
             bool took = stage.clickObject(*o);
             stage.advance(0);
             trace.event("click", "\"path\":" + Trace::quote(path) + ",\"took\":" + (took ? "true" : "false"));
+        } else if (cmd == "choose-any") {
+            if (!chooseAny()) error("no decision is offered");
+        } else if (cmd == "steps") {
+            steps(std::atol(rest.c_str()));
+        } else if (cmd == "playthrough") {
+            steps(100000);
+            if (root->currentLabel() != kEnding) error("the play-through did not reach the ending");
         } else {
             error("unknown action: " + line);
         }
