@@ -1,5 +1,6 @@
 // Orrowen: the game in a window.
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -8,9 +9,45 @@
 #include "story/game_data.h"
 #include "window_app.h"
 
+#ifndef ORROWEN_VERSION
+#define ORROWEN_VERSION "unknown"
+#endif
+
+namespace {
+
+void printHelp() {
+    std::cout <<
+        "Usage: orrowen [OPTION]\n"
+        "Orrowen, a visual novel in Chinese. Click the arrow button or release the space bar to go on.\n"
+        "\n"
+        "  --help        show this help and exit\n"
+        "  --version     show the version and exit\n"
+        "\n"
+        "What a player can set:\n"
+        "  ORROWEN_DATA_DIR   the data folder, where the saves live; by default\n"
+        "                     $XDG_DATA_HOME/orrowen, or ~/.local/share/orrowen without XDG_DATA_HOME.\n"
+        "                     To back up the saves, copy this folder while the game is closed.\n"
+        "\n"
+        "For testing:\n"
+        "  --size W H               open the window W x H pixels\n"
+        "  --screenshot FILE SECS   run on a fixed clock, save the frame at SECS seconds as a PNG, quit\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace game;
     sdl::AppOptions opt;
+    for (int k = 1; k < argc; ++k) {
+        std::string a = argv[k];
+        if (a == "--help" || a == "-h") {
+            printHelp();
+            return 0;
+        } else if (a == "--version") {
+            std::cout << "orrowen " ORROWEN_VERSION "\n";
+            return 0;
+        }
+    }
     opt.assetDir = findAssetDir(argv[0]);
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
@@ -21,7 +58,18 @@ int main(int argc, char** argv) {
         } else if (a == "--size" && k + 2 < argc) {
             opt.windowWidth = std::atoi(argv[++k]);
             opt.windowHeight = std::atoi(argv[++k]);
+        } else {
+            std::cerr << "orrowen: unknown or incomplete option '" << a << "'; see orrowen --help\n";
+            return 2;
         }
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::path(opt.assetDir) / "story", ec)) {
+        std::cerr << "orrowen: the game's story, pictures and sounds are not found, so the game will not start.\n"
+                     "Looked for an assets folder in:\n";
+        for (const auto& c : assetDirCandidates(argv[0])) std::cerr << "  " << c << "\n";
+        std::cerr << "Reinstall the game, or run it from its build folder.\n";
+        return 1;
     }
     GameData data;
     LoadError err;
