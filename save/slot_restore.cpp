@@ -115,14 +115,20 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
         c->alpha = pose.alpha;
     }
 
-    if (fromTitle) {
-        if (auto* box = fj.obj("dhk_mc")) fj.stage.tweens().to(*box, {{Prop::Y, 706}}, 1, {.ease = Ease::BackInOut});
+    // From the title the box slides in from below. The saved line's own rule may shake the box,
+    // and a shake returns to where the box stood when it began: so the box takes its resting
+    // place before the line's rule runs, and the slide is drawn after it.
+    auto* box = fromTitle ? fj.obj("dhk_mc") : nullptr;
+    if (box) {
+        fj.stage.tweens().killManaged(*box);
+        box->y = 706;
         fj.返回原帧();
     }
     fj.剧情文本();
     fj.选项读取隐藏();
     withholdReplayedChanges(fj);
     fj.第一流程();
+    if (box) fj.stage.tweens().fromTo(*box, Prop::Y, 1000, 706, 1, Ease::BackInOut);
     fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + fj.stateJson());
 }
 

@@ -341,5 +341,22 @@ TEST_F(SavePlay, ABrokenStoreFileIsKeptAsideAndTheGameStartsWithEmptySlots) {
     EXPECT_EQ(card("jzjd_mc", 0, "jsm_txt"), "小明");
 }
 
+TEST_F(SavePlay, ALineThatShakesTheBoxStillBringsTheBoxInFromTheTitle) {
+    // Line 64 shakes the dialogue box; loading it from the title slides the box in at the same time.
+    startNewGame();
+    root->i = 63;
+    ASSERT_TRUE(advance());
+    ASSERT_EQ(root->i, 64);
+    wait(2);
+    saveIn(4);
+    restart();
+    toTitle();
+    loadFromTitle(4);
+    ASSERT_EQ(root->currentLabel(), kPlay);
+    wait(2);
+    EXPECT_EQ(root->i, 64);
+    EXPECT_DOUBLE_EQ(root->obj("dhk_mc")->y, 706);
+}
+
 }  // namespace
 }  // namespace game::testing
