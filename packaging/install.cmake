@@ -62,9 +62,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Debian 12's names for what the game loads at run time; the Chinese font is found through
-# fontconfig, so no library dependency would bring it in.
+# Debian 12's names for what the game loads at run time, with the versions dpkg-shlibdeps finds for
+# the binary; the Chinese font is found through fontconfig, so no library would bring it in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl2-2.0-0 (>= 2.26), libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, \
-libsqlite3-0, libfontconfig1, libstdc++6 (>= 12), libgcc-s1, libc6, fonts-noto-cjk")
+  "libsdl2-2.0-0 (>= 2.0.18), libsdl2-ttf-2.0-0 (>= 2.0.18), libsdl2-mixer-2.0-0 (>= 2.6.0), \
+libsdl2-image-2.0-0 (>= 2.6.0), libsqlite3-0 (>= 3.7.15), libfontconfig1 (>= 2.12.6), \
+libstdc++6 (>= 11), libgcc-s1 (>= 3.0), libc6 (>= 2.35), fonts-noto-cjk")
 include(CPack)
