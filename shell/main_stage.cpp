@@ -2,6 +2,7 @@
 
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
+#include "story/game_data.h"
 #include "story/script.h"
 
 namespace game {
@@ -23,6 +24,16 @@ MainStage::MainStage(Stage& s, GameConfig c, StoryData st)
 }
 
 MainStage::~MainStage() = default;
+
+std::shared_ptr<MainStage> MainStage::start(Stage& stage, GameConfig config, const GameData& data, Trace* trace) {
+    auto root = std::make_shared<MainStage>(stage, std::move(config), data.story);
+    root->script01 = data.script01;
+    root->script02 = data.script02;
+    root->trace = trace;
+    stage.setRoot(root);
+    root->boot();
+    return root;
+}
 
 void MainStage::boot() {
     // The stage is stretched to the window (the platform layer's job) and the system pointer is
@@ -51,6 +62,8 @@ void MainStage::raiseCursor() {
 void MainStage::goScreen(const std::string& label) { gotoAndStop(label); }
 
 void MainStage::frameChanged(int from, int to) {
+    // A waiting decision's handlers go with the options of the screen being left.
+    if (from != to) decisionHandlers.clear();
     placeScreenObjects(from, to);
     note("screen", "\"label\":" + Trace::quote(currentLabel()));
 }

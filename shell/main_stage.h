@@ -20,6 +20,7 @@ namespace game {
 class Script;
 class Trace;
 struct Action;
+struct GameData;
 
 // Screen labels of the root's timeline (frame 1, the preloader, has none).
 inline const std::string kLogo = "LOGO";
@@ -38,6 +39,9 @@ class MainStage : public eng::Clip, public PlayState {
 public:
     MainStage(eng::Stage& stage, GameConfig config, StoryData story);
     ~MainStage() override;
+    // Makes the root for the loaded story, puts it on the stage and boots it.
+    static std::shared_ptr<MainStage> start(eng::Stage& stage, GameConfig config, const GameData& data,
+                                            Trace* trace = nullptr);
     // Frame 1: scaling, pointer, loading. Call once after the root is set on the stage.
     void boot();
 

@@ -82,10 +82,6 @@ int main(int argc, char** argv) {
     GameConfig config{opt.assetDir, ""};
     config.showLoading = true;
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
-    auto root = std::make_shared<MainStage>(stage, config, data.story);
-    root->script01 = data.script01;
-    root->script02 = data.script02;
-    stage.setRoot(root);
-    root->boot();
-    return sdl::run(stage, opt, [] {});
+    auto root = MainStage::start(stage, config, data);
+    return sdl::run(stage, opt, [&root] { root->closeStore(); });
 }

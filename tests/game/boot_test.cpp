@@ -16,11 +16,7 @@ struct Preload : ::testing::Test {
         auto& data = sharedData();
         GameConfig config{ORROWEN_SOURCE_ASSETS, "/tmp/orrowen-preload-test"};
         config.showLoading = true;
-        root = std::make_shared<MainStage>(stage, config, data.story);
-        root->script01 = data.script01;
-        root->script02 = data.script02;
-        stage.setRoot(root);
-        root->boot();
+        root = MainStage::start(stage, config, data);
     }
 };
 

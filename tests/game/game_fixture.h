@@ -35,12 +35,7 @@ protected:
     void SetUp() override {
         auto& data = sharedData();
         GameConfig config{ORROWEN_SOURCE_ASSETS, dataDir()};
-        root = std::make_shared<MainStage>(stage, config, data.story);
-        root->script01 = data.script01;
-        root->script02 = data.script02;
-        root->trace = &trace;
-        stage.setRoot(root);
-        root->boot();
+        root = MainStage::start(stage, config, data, &trace);
         stage.advance(0);
     }
     // Each test gets a data folder of its own for the save store.

@@ -105,12 +105,7 @@ int main(int argc, char** argv) {
     Trace trace(std::cout, [&] { return stage.now(); });
     GameConfig config{assets, ""};
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
-    auto root = std::make_shared<MainStage>(stage, config, data.story);
-    root->script01 = data.script01;
-    root->script02 = data.script02;
-    root->trace = &trace;
-    stage.setRoot(root);
-    root->boot();
+    auto root = MainStage::start(stage, config, data, &trace);
     stage.advance(0);
 
     int failures = 0;
