@@ -89,16 +89,18 @@ void MainStage::enterPreload() {
     }
     // In the window: read the content a slice per frame, with the bar and the percentage following.
     auto loader = std::make_shared<ContentLoader>(config.assetDir);
+    // The slice reaches itself weakly: only the pending call keeps it, so it goes with that call.
     auto slice = std::make_shared<std::function<void()>>();
-    *slice = [this, loader, slice] {
+    std::weak_ptr<std::function<void()>> self = slice;
+    *slice = [this, loader, self] {
         bool done = loader->step(256 * 1024);
         jzz(static_cast<double>(loader->loaded()), static_cast<double>(loader->total()));
         if (done)
             yjz();
-        else
-            stage.after(16, *slice, weak_from_this());
+        else if (auto s = self.lock())
+            stage.after(16, [s] { (*s)(); }, weak_from_this());
     };
-    stage.after(16, *slice, weak_from_this());
+    stage.after(16, [slice] { (*slice)(); }, weak_from_this());
 }
 
 void MainStage::jzz(double loaded, double total) {

@@ -1,0 +1,152 @@
+#!/usr/bin/env python3
+"""The real game in a real (virtual) X window, played with real X input events.
+
+From start-up through the logo and the opening (skipped), the title, character creation with a
+typed name, the chapter card and a few lines with the space bar, a save into the first slot and a
+load from it, with screenshots along the way: none blank, and each differing from the one before
+where the screen must have changed. The save is checked in the store file itself.
+
+usage: window_test.py GAME [SHOTS_DIR]      exit 77 (skipped) without Xvfb, xdotool or import
+"""
+import os
+import sqlite3
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdrive  # noqa: E402
+
+failures = []
+
+
+def expect(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def spread(png):
+    out = subprocess.run(["convert", png, "-colorspace", "Gray", "-format", "%[fx:standard_deviation]", "info:"],
+                         capture_output=True, text=True).stdout
+    return float(out or 0)
+
+
+def changed(a, b):
+    """Fraction of pixels that differ between two screenshots."""
+    p = subprocess.run(["compare", "-metric", "AE", "-fuzz", "3%", a, b, "null:"], capture_output=True, text=True)
+    try:
+        return float(p.stderr.split()[0]) / (1150 * 900)
+    except (ValueError, IndexError):
+        return 1.0
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    game_bin = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(game_bin)), "window-shots")
+    missing = xdrive.missing_tools()
+    if missing:
+        print("SKIPPED: the real-window test needs %s (sh tools/setup.sh installs xvfb, xdotool and imagemagick)" % ", ".join(missing))
+        return 77
+    os.makedirs(shots, exist_ok=True)
+    d = xdrive.Display(1150, 900)
+    g = xdrive.Game(d, game_bin)
+    last = None
+
+    def shot(name, must_change=True, what=""):
+        nonlocal last
+        p = g.shot(os.path.join(shots, name + ".png"))
+        expect(spread(p) > 0.03, "%s: the screen shows something (%s)" % (name, what))
+        if must_change and last:
+            c = changed(last, p)
+            expect(c > 0.01, "%s: the screen changed since %s (%.1f %% of pixels)" % (name, os.path.basename(last), 100 * c))
+        last = p
+        return p
+
+    try:
+        first = g.wait_screen("-", 20) or g.wait_screen("LOGO", 1)
+        if not expect(first is not None, "the game draws its first frame"):
+            return 1
+        g.wait_screen("LOGO", 10)
+        time.sleep(3)
+        shot("01-logo", what="the logo")
+        # The opening starts about 15 s after start-up; skip it.
+        wait = 15.5 - (time.time() * 1000 - g.launched) / 1000
+        if wait > 0:
+            time.sleep(wait)
+        g.click(*xdrive.SKIP)
+        title = g.wait_screen("游戏登录", 15)
+        if not expect(title is not None, "the skip button leads to the title"):
+            return 1
+        time.sleep(3.5)
+        shot("02-title", what="the title menu")
+        g.click(*xdrive.START)
+        if not expect(g.wait_screen("角色选择", 5) is not None, "the start row leads to character creation"):
+            return 1
+        time.sleep(2)
+        g.click(*xdrive.MALE)
+        time.sleep(0.3)
+        g.click(*xdrive.NAME_FIELD)
+        time.sleep(0.3)
+        g.type("Ann")
+        time.sleep(0.5)
+        shot("03-creation", what="creation with the name typed")
+        g.click(*xdrive.NEXT)
+        time.sleep(1.2)
+        shot("04-confirm", what="the confirm box")
+        g.click(*xdrive.CONFIRM)
+        if not expect(g.wait_screen("第一章", 5) is not None, "confirming starts the game"):
+            return 1
+        time.sleep(7.5)  # the chapter card
+        shot("05-first-line", what="the first line")
+        for _ in range(3):
+            g.key("space")
+            time.sleep(3)
+        shot("06-fourth-line", what="three lines on")
+        g.click(*xdrive.SAVE_BTN)
+        time.sleep(1.5)
+        shot("07-save-panel", what="the save panel")
+        g.click(*xdrive.CARD0)
+        time.sleep(1.2)
+        g.click(*xdrive.CONFIRM)
+        time.sleep(1.5)
+        shot("08-saved", what="the slot card filled")
+        store = os.path.join(g.data, "Test09.sqlite")
+        saved = None
+        if expect(os.path.exists(store), "the store file is there"):
+            con = sqlite3.connect(store)
+            row = con.execute("SELECT value FROM store WHERE key = 'sj00'").fetchone()
+            con.close()
+            saved = row[0] if row else None
+            expect(bool(saved) and saved.startswith("[1,"), "slot 0 holds a chapter-one save: %s" % (saved or "")[:60])
+        g.click(*xdrive.PANEL_CLOSE)
+        time.sleep(1.5)
+        for _ in range(2):
+            g.key("space")
+            time.sleep(3)
+        before_load = shot("09-two-lines-later", what="two lines after the save")
+        g.click(*xdrive.LOAD_BTN)
+        time.sleep(1.5)
+        shot("10-load-panel", what="the load panel")
+        g.click(*xdrive.CARD0)
+        time.sleep(1.2)
+        g.click(*xdrive.CONFIRM)
+        time.sleep(3)
+        after = shot("11-loaded", what="the saved line again")
+        expect(changed(before_load, after) > 0.01, "the load changed the screen from the later line")
+        expect(g.proc.poll() is None, "the game is still running")
+        err = g.stderr()
+        expect("ERROR" not in err and "runtime error" not in err, "nothing wrong on stderr")
+    finally:
+        g.close()
+        d.close()
+    print("screenshots in " + shots)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,140 @@
+"""The real game in a virtual X display (Xvfb), driven by real X input events (xdotool).
+
+Used by the real-window test (window_test.py) and the benchmarks (tools/bench/bench.py).
+The display's screen is exactly the window's size, so the window (there is no window manager)
+sits at 0,0 and screen coordinates are window coordinates.
+"""
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import time
+
+
+def missing_tools():
+    return [t for t in ("Xvfb", "xdotool", "import") if not shutil.which(t)]
+
+
+class Display:
+    def __init__(self, w, h, number=None):
+        self.number = number or 90 + os.getpid() % 400
+        self.proc = subprocess.Popen(["Xvfb", ":%d" % self.number, "-screen", "0", "%dx%dx24" % (w, h), "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.name = ":%d" % self.number
+        for _ in range(100):
+            if os.path.exists("/tmp/.X11-unix/X%d" % self.number):
+                break
+            time.sleep(0.05)
+        time.sleep(0.2)
+
+    def env(self):
+        e = dict(os.environ)
+        e["DISPLAY"] = self.name
+        return e
+
+    def close(self):
+        self.proc.terminate()
+        try:
+            self.proc.wait(5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+
+
+class Game:
+    """The game's process on a display, with its ORROWEN_TIMING lines on stderr."""
+
+    def __init__(self, display, binary, size=(1150, 900), extra_env=None):
+        self.display = display
+        self.data = tempfile.mkdtemp(prefix="orrowen-window-")
+        env = display.env()
+        env.update({"ORROWEN_TIMING": "1", "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"), "ORROWEN_DATA_DIR": self.data})
+        env.pop("SDL_VIDEODRIVER", None)
+        env.update(extra_env or {})
+        self.err = open(os.path.join(self.data, "stderr.txt"), "w+")
+        self.launched = time.time() * 1000
+        self.proc = subprocess.Popen([binary, "--size", str(size[0]), str(size[1])], env=env, stdout=subprocess.DEVNULL, stderr=self.err)
+
+    def frames(self):
+        """(screen, stage ms, epoch ms) of every frame told so far."""
+        self.err.flush()
+        with open(self.err.name) as f:
+            text = f.read()
+        return [(m.group(1), float(m.group(2)), float(m.group(3)))
+                for m in re.finditer(r"orrowen-timing: frame screen=(\S+) stage_ms=([\d.]+) epoch_ms=([\d.]+)", text)]
+
+    def stderr(self):
+        with open(self.err.name) as f:
+            return f.read()
+
+    def wait_screen(self, screen, timeout):
+        end = time.time() + timeout
+        while time.time() < end:
+            for f in self.frames():
+                if f[0] == screen:
+                    return f
+            if self.proc.poll() is not None:
+                return None
+            time.sleep(0.02)
+        return None
+
+    def xdo(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.display.env(), check=True)
+
+    def click(self, x, y):
+        self.xdo("mousemove", x, y)
+        time.sleep(0.05)
+        self.xdo("click", 1)
+
+    def key(self, name):
+        self.xdo("key", name)
+
+    def type(self, text):
+        self.xdo("type", "--delay", "60", text)
+
+    def shot(self, path):
+        subprocess.run(["import", "-window", "root", path], env=self.display.env(), check=True)
+        return path
+
+    def cpu_ticks(self):
+        with open("/proc/%d/stat" % self.proc.pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return int(fields[11]) + int(fields[12])  # utime + stime
+
+    def cpu_percent(self, seconds):
+        """CPU used over `seconds`, in per cent of one core."""
+        hz = os.sysconf("SC_CLK_TCK")
+        a, t0 = self.cpu_ticks(), time.time()
+        time.sleep(seconds)
+        b, t1 = self.cpu_ticks(), time.time()
+        return 100.0 * (b - a) / hz / (t1 - t0)
+
+    def peak_rss_mb(self):
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            for ln in f:
+                if ln.startswith("VmHWM:"):
+                    return int(ln.split()[1]) / 1024.0
+        return 0.0
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(5)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+        self.err.close()
+        shutil.rmtree(self.data, ignore_errors=True)
+
+
+# Where things are on a 1150 x 900 window (stage pixels).
+SKIP = (1060, 844)          # the opening's skip button
+START = (930, 260)          # the title menu's start row
+MALE = (330, 400)           # creation: the male figure
+NAME_FIELD = (575, 815)
+NEXT = (1095, 856)          # creation: next
+CONFIRM = (475, 472)        # the confirm box's confirm button
+SAVE_BTN = (900, 682)       # the dialogue box's save button
+LOAD_BTN = (990, 682)       # the dialogue box's load button
+CARD0 = (251, 285)          # the in-game panel's first slot card
+PANEL_CLOSE = (1034, 138)   # the in-game panel's close button

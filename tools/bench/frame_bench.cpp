@@ -1,0 +1,172 @@
+// Frame cost of the busiest moment of play: a line typing at 10 ms per character while the
+// dialogue box shakes, a place hint slides in, the background cross-fades and four portraits
+// enter and move, all restarted every 1.5 s. The game runs on a virtual clock at 60 frames per
+// second; each frame is timed from the start of the draw to the end of the present, in a window of
+// the chosen size with the renderer SDL picks (SDL_RENDER_DRIVER=software for the software one).
+//
+//   orrowen-bench-frame [--size W H] [--frames N]      prints one line: renderer, median, p99, max
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "painter.h"
+#include "picture_sizes.h"
+#include "shell/asset_dir.h"
+#include "shell/main_stage.h"
+#include "story/game_data.h"
+#include "text.h"
+#include "window_app.h"
+
+using namespace game;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double pct(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    size_t k = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
+    return v[k];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int w = 1920, h = 1080, frames = 600;
+    for (int k = 1; k < argc; ++k) {
+        std::string a = argv[k];
+        if (a == "--size" && k + 2 < argc) w = std::atoi(argv[++k]), h = std::atoi(argv[++k]);
+        else if (a == "--frames" && k + 1 < argc) frames = std::atoi(argv[++k]);
+    }
+    std::string assets = findAssetDir(argv[0]);
+    GameData data;
+    LoadError err;
+    if (!loadGameData(assets, 1150, data, err)) {
+        std::fprintf(stderr, "bench: %s\n", err.describe().c_str());
+        return 1;
+    }
+    eng::Stage stage(1150, 900, 30);
+    sdl::registerPictureSizes(assets);
+    GameConfig config{assets, std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/orrowen-bench-data"};
+    auto root = std::make_shared<MainStage>(stage, config, data.story);
+    root->script01 = data.script01;
+    root->script02 = data.script02;
+    stage.setRoot(root);
+    root->boot();
+    stage.advance(0);
+    // To the first line of chapter one, as a player would.
+    auto click = [&](const std::string& p) {
+        if (auto* o = root->obj(p)) stage.clickObject(*o);
+        stage.advance(0);
+    };
+    stage.advance(15000);
+    click("tiao_btn");
+    stage.advance(3500);
+    click("start_btn");
+    stage.advance(2000);
+    click("bz_mc");
+    click("sr_txt");
+    stage.textInput("小明");
+    click("qr_btn");
+    stage.advance(1000);
+    click("qrk_mc.qr_btn");
+    stage.advance(7000);
+    if (root->currentLabel() != kPlay) {
+        std::fprintf(stderr, "bench: the story did not start\n");
+        return 1;
+    }
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "bench: %s\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    auto face = sdl::findFont(sdl::fontFamily(), false);
+    if (!face) {
+        std::fprintf(stderr, "bench: no Chinese font\n");
+        return 1;
+    }
+    auto bold = sdl::findFont(sdl::fontFamily(), true);
+    if (bold && !bold->realBold) bold.reset();
+    SDL_Window* win = SDL_CreateWindow("Orrowen bench", 0, 0, w, h, SDL_WINDOW_SHOWN);
+    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
+    if (!r) {
+        std::fprintf(stderr, "bench: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(r, &info);
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(r, &ow, &oh);
+    {
+        sdl::GlyphCache glyphs(r, *face, bold);
+        sdl::Painter painter(r, assets, glyphs);
+
+        // The busy moment, started again every 90 frames.
+        const char* backgrounds[] = {"公司前台", "公司走廊", "公司门前", "室内早晨"};
+        const char* actors[] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc"};
+        int cycle = 0;
+        auto busy = [&] {
+            root->背景CG(backgrounds[cycle % 4]);
+            root->地点提示(cycle % 2 ? "公司前台" : "面试区域");
+            root->抖动效果(*root->obj("dhk_mc"), 6);
+            for (int a = 0; a < 4; ++a) {
+                auto* p = root->obj(actors[a]);
+                if (!p) continue;
+                root->角色出现(*p, 0.5);
+                root->角色移动(*p, 200 + 250 * ((a + cycle) % 4), 1);
+            }
+            root->i = 5 + cycle % 20;
+            auto& row = root->a01[root->i];
+            row.interval = 10;
+            row.text = std::string(row.text.size() < 60 ? "然后，我们来谈谈你对这家公司的看法吧。你为什么想来这里工作？" : "") + row.text;
+            root->文本读出接口(root->a01);
+            ++cycle;
+        };
+        if (const char* list = std::getenv("BENCH_LIST")) {
+            (void)list;
+            for (auto& c : root->children()) std::fprintf(stderr, "child %s vis=%d alpha=%.2f\n", c->name.c_str(), c->visible, c->alpha);
+        }
+        std::vector<std::string> hide;
+        if (const char* hs = std::getenv("BENCH_HIDE")) {
+            std::string all = hs;
+            for (size_t p = 0; p < all.size();) {
+                size_t q = all.find(',', p);
+                if (q == std::string::npos) q = all.size();
+                hide.push_back(all.substr(p, q - p));
+                p = q + 1;
+            }
+        }
+        std::vector<double> drawMs, frameMs;
+        const int warm = 180;
+        for (int f = 0; f < warm + frames; ++f) {
+            if (f % 90 == 0) busy();
+            stage.advance(1000.0 / 60);
+            for (auto& n : hide)
+                if (auto* o = root->obj(n)) o->visible = false;
+            auto t0 = Clock::now();
+            painter.draw(stage, 0);
+            SDL_RenderFlush(r);
+            auto t1 = Clock::now();
+            SDL_RenderPresent(r);
+            auto t2 = Clock::now();
+            if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0));
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) {}
+        }
+        std::printf("renderer=%s output=%dx%d frames=%d draw_median_ms=%.2f draw_p99_ms=%.2f frame_median_ms=%.2f frame_p99_ms=%.2f frame_max_ms=%.2f\n",
+                    info.name, ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
+                    pct(frameMs, 1.0));
+        root->stopTypewriter();
+    }
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(win);
+    TTF_Quit();
+    SDL_Quit();
+    return 0;
+}
