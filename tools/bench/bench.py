@@ -104,6 +104,14 @@ def frame_cost(build, quick):
             row("frame at 1920x1080, busiest moment, %s (%s): median / p99" % (label, m["renderer"]),
                 "%s / %s ms (draw alone %s / %s)" % (m["frame_median_ms"], m["frame_p99_ms"], m["draw_median_ms"], m["draw_p99_ms"]),
                 "< 4 / < 8 ms (software)" if soft else "", ok)
+        for label, env in (("default renderer", {}), ("software renderer", {"SDL_RENDER_DRIVER": "software"})):
+            p = subprocess.run([os.path.join(build, "orrowen-bench-frame"), "--size", "1150", "900", "--frames", "60", "--all-pictures"],
+                               capture_output=True, text=True, env=dict(d.env(), SDL_AUDIODRIVER="dummy", **env))
+            m = dict(re.findall(r"(\w+)=([\w.]+)", p.stdout))
+            if "peak_rss_mb" in m:
+                mb = float(m["peak_rss_mb"])
+                row("peak memory with every picture of the game drawn once, 1150x900, %s" % label, "%.1f MB" % mb, "< 200 MB",
+                    mb < 200)
     finally:
         d.close()
 

@@ -4,7 +4,12 @@
 // second; each frame is timed from the start of the draw to the end of the present, in a window of
 // the chosen size with the renderer SDL picks (SDL_RENDER_DRIVER=software for the software one).
 //
-//   orrowen-bench-frame [--size W H] [--frames N]      prints one line: renderer, median, p99, max
+//   orrowen-bench-frame [--size W H] [--frames N] [--all-pictures]
+//
+// Prints one line: renderer, median, p99, max. With --all-pictures every picture of the game is
+// drawn once first (as a play through both chapters and every screen would), and the peak memory
+// of the process is printed with it. BENCH_HIDE=name,name hides top-level objects, to see what
+// each costs; BENCH_LIST=1 lists them.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -13,6 +18,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,10 +45,12 @@ double pct(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     int w = 1920, h = 1080, frames = 600;
+    bool allPictures = false;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--size" && k + 2 < argc) w = std::atoi(argv[++k]), h = std::atoi(argv[++k]);
         else if (a == "--frames" && k + 1 < argc) frames = std::atoi(argv[++k]);
+        else if (a == "--all-pictures") allPictures = true;
     }
     std::string assets = findAssetDir(argv[0]);
     GameData data;
@@ -107,6 +116,26 @@ int main(int argc, char** argv) {
         sdl::GlyphCache glyphs(r, *face, bold);
         sdl::Painter painter(r, assets, glyphs);
 
+        if (allPictures) {
+            // Every picture once, on a clip of its own over the stage, a few at a time.
+            namespace fs = std::filesystem;
+            std::vector<std::string> keys;
+            fs::path dir = fs::path(assets) / "pictures";
+            for (auto& e : fs::recursive_directory_iterator(dir))
+                if (e.path().extension() == ".svg") keys.push_back(fs::relative(e.path(), dir).replace_extension().string());
+            for (size_t k = 0; k < keys.size(); k += 8) {
+                std::vector<eng::DisplayObject*> shown;
+                for (size_t j = k; j < std::min(keys.size(), k + 8); ++j) {
+                    auto c = std::make_shared<eng::Clip>("bench_pic", 1);
+                    c->setPicture(1, keys[j]);
+                    shown.push_back(root->addChild(c));
+                }
+                painter.draw(stage, 0);
+                SDL_RenderPresent(r);
+                for (auto* o : shown) root->removeChild(o);
+            }
+            std::printf("pictures=%zu ", keys.size());
+        }
         // The busy moment, started again every 90 frames.
         const char* backgrounds[] = {"公司前台", "公司走廊", "公司门前", "室内早晨"};
         const char* actors[] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc"};
@@ -163,6 +192,9 @@ int main(int argc, char** argv) {
                     info.name, ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
                     pct(frameMs, 1.0));
         root->stopTypewriter();
+        std::ifstream status("/proc/self/status");
+        for (std::string ln; std::getline(status, ln);)
+            if (ln.rfind("VmHWM:", 0) == 0) std::printf("peak_rss_mb=%.1f\n", std::atof(ln.c_str() + 6) / 1024);
     }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
