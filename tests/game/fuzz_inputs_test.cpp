@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "save/slot_records.h"
 #include "save/store_value.h"
 #include "story/script.h"
 #include "story/story_data.h"
@@ -82,5 +83,25 @@ TEST(FuzzInputs, StoredValuesReadBackAsWritten) {
         auto back = decodeValue(again);
         ASSERT_TRUE(back.has_value()) << again;
         EXPECT_TRUE(*back == *v) << again;
+    }
+}
+
+TEST(FuzzInputs, SlotRecordsReadAndReadAgainAlike) {
+    for (auto& text : inputs("slot_record")) {
+        auto v = decodeValue(text);
+        const StoreValue* rec = v ? &*v : nullptr;
+        slotEmpty(rec);
+        slotTexts(rec);
+        SlotProgress slot = readSlot(rec);
+        readPortrait(rec);
+        if (!std::isfinite(slot.overlay)) continue;
+        auto again = decodeValue(encodeValue(slotRecord(slot)));
+        ASSERT_TRUE(again.has_value());
+        SlotProgress back = readSlot(&*again);
+        EXPECT_EQ(back.zs, slot.zs);
+        EXPECT_EQ(back.line, slot.line);
+        EXPECT_EQ(back.name, slot.name);
+        EXPECT_EQ(back.rcpn, slot.rcpn);
+        EXPECT_EQ(back.boss, slot.boss);
     }
 }

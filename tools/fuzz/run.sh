@@ -1,7 +1,7 @@
 #!/bin/sh
 # Fuzzes the readers of the game's own files for a bounded time: the dialogue and choice tables,
-# the chapter scripts (parsed, then checked against the real tables) and the save store's stored
-# values. Each target runs SECONDS (default 60). A crash is copied to tests/fuzz_inputs/<target>/,
+# the chapter scripts (parsed, then checked against the real tables), the save store's stored
+# values and the slot records read from them. Each target runs SECONDS (default 60). A crash is copied to tests/fuzz_inputs/<target>/,
 # where tests/game/fuzz_inputs_test.cpp feeds it back to the game's readers on every test run.
 #
 #   sh tools/fuzz/run.sh [SECONDS]        (build folder: $FUZZ_BUILD, default ../build-fuzz)
@@ -30,11 +30,16 @@ d="$work/fuzz_store_value/corpus"
 printf '[1,"sj00",0.5,true,[2,"\\u00e9",-3e-7],null]' > "$d/list"
 printf '"\\u5c0f\\u660e\\ud83d\\ude00"' > "$d/string"
 printf '{"a":1}' > "$d/object"
+seed fuzz_slot_record tests/fuzz_inputs/slot_record/*
+d="$work/fuzz_slot_record/corpus"
+printf '[1,2,"开场",500,0,0,0,0,"下午：街道","2026.12.23  3:20","Ann","早上","♂",0.0,0,0]' > "$d/slot"
+printf '[0,0,0,500,0,0,0,0,"--","----.--.--  --:--","无存档","背景帧","♂",0,0,0,0,0,0,0,0,0]' > "$d/empty"
+printf '[true,3,575.0,0.9,0.9,1.0]' > "$d/pose"
 
 status=0
-for t in fuzz_dialogue fuzz_choices fuzz_script fuzz_store_value; do
+for t in fuzz_dialogue fuzz_choices fuzz_script fuzz_store_value fuzz_slot_record; do
   dir="$work/$t"; mkdir -p "$dir/crashes"
-  case $t in fuzz_dialogue) keep=dialogue;; fuzz_choices) keep=choices;; fuzz_script) keep=script;; *) keep=store_value;; esac
+  case $t in fuzz_dialogue) keep=dialogue;; fuzz_choices) keep=choices;; fuzz_script) keep=script;; fuzz_slot_record) keep=slot_record;; *) keep=store_value;; esac
   dict=""
   [ -f "tools/fuzz/$keep.dict" ] && dict="-dict=tools/fuzz/$keep.dict"
   echo "== $t for ${secs}s"
