@@ -17,15 +17,17 @@ def missing_tools():
 
 
 class Display:
-    def __init__(self, w, h, number=None):
-        self.number = number or 90 + os.getpid() % 400
-        self.proc = subprocess.Popen(["Xvfb", ":%d" % self.number, "-screen", "0", "%dx%dx24" % (w, h), "-nolisten", "tcp"],
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.name = ":%d" % self.number
-        for _ in range(100):
-            if os.path.exists("/tmp/.X11-unix/X%d" % self.number):
-                break
-            time.sleep(0.05)
+    def __init__(self, w, h):
+        # Xvfb picks a free display number itself and tells it on a pipe.
+        r, wfd = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "%dx%dx24" % (w, h), "-nolisten", "tcp"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
+        os.close(wfd)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        if not number:
+            raise RuntimeError("Xvfb did not start")
+        self.name = ":" + number
         time.sleep(0.2)
 
     def env(self):
