@@ -93,10 +93,19 @@ std::shared_ptr<Timer> Stage::timer(double delayMs, int repeat, std::function<vo
     return t;
 }
 
-void Stage::after(double delayMs, std::function<void()> fn) { clock_.at(now() + delayMs, std::move(fn)); }
+// A timed call may change anything on the stage, so it asks for a new frame.
+void Stage::after(double delayMs, std::function<void()> fn) {
+    clock_.at(now() + delayMs, [fn = std::move(fn)] {
+        fn();
+        touch();
+    });
+}
 
 void Stage::after(double delayMs, std::function<void()> fn, std::weak_ptr<void> owner) {
-    clock_.at(now() + delayMs, std::move(fn), std::move(owner));
+    clock_.at(now() + delayMs, [fn = std::move(fn)] {
+        fn();
+        touch();
+    }, std::move(owner));
 }
 
 double Stage::random() { return std::uniform_real_distribution<double>(0.0, 1.0)(rng_); }
@@ -154,10 +163,14 @@ void Stage::advanceTo(double t) {
 
 double Stage::nextWake() const { return clock_.nextDue(); }
 
+bool Stage::shows(const DisplayObject& o) const {
+    return root_ && const_cast<DisplayObject&>(o).top() == root_.get() && o.visibleOnStage();
+}
+
 bool Stage::animating() const {
-    if (tweens_.active()) return true;
+    if (tweens_.movesShown(*this)) return true;
     for (auto& w : playing_)
-        if (auto c = w.lock(); c && c->playing()) return true;
+        if (auto c = w.lock(); c && c->playing() && shows(*c)) return true;
     return false;
 }
 

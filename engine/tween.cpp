@@ -7,6 +7,13 @@
 
 namespace eng {
 
+namespace {
+// Only motion the player can see asks for a new frame.
+void touchIfShown(const DisplayObject& o) {
+    if (!Stage::exists() || Stage::current().shows(o)) Stage::touch();
+}
+}  // namespace
+
 void Tweens::apply(DisplayObject& o, const Tween& t, double k) {
     double e = applyEase(t.ease, k);
     for (auto& tr : t.tracks) o.setProp(tr.prop, tr.from + (tr.to - tr.from) * e);
@@ -25,7 +32,7 @@ void Tweens::fromTo(DisplayObject& o, Prop p, double from, double to, double sec
     t->autoAlpha = false;
     t->id = ++nextId_;
     o.setProp(p, from);
-    Stage::touch();
+    touchIfShown(o);
     uint64_t id = t->id;
     t->endEntry = clock_.at(t->end, [this, id] { finish(id); }, t);
     running_.push_back(std::move(t));
@@ -68,7 +75,7 @@ void Tweens::begin(Tween& t) {
     for (auto& tr : t.tracks) tr.from = o->prop(tr.prop);
     t.started = true;
     if (t.autoAlpha) o->visible = true;
-    Stage::touch();
+    touchIfShown(*o);
 }
 
 void Tweens::killManaged(DisplayObject& o) {
@@ -90,8 +97,8 @@ void Tweens::finish(uint64_t id) {
     if (!o) return;
     if (!t->started) begin(*t);
     apply(*o, *t, 1.0);
+    touchIfShown(*o);
     if (t->autoAlpha && o->alpha <= 0) o->visible = false;
-    Stage::touch();
     if (t->onComplete) t->onComplete();
 }
 
@@ -101,6 +108,7 @@ void Tweens::update() {
                    running_.end());
     // Work on a snapshot: setting a clip's playhead may run frame actions that start tweens.
     auto snapshot = running_;
+    bool seen = false;
     for (auto& t : snapshot) {
         if (!t->started || now < t->start) continue;
         auto o = t->target.lock();
@@ -109,8 +117,18 @@ void Tweens::update() {
         double k = span > 0 ? (now - t->start) / span : 1.0;
         if (k >= 1) continue;  // the end entry sets the exact final value
         apply(*o, *t, k);
+        if (!seen && (!Stage::exists() || Stage::current().shows(*o))) seen = true;
     }
-    if (!snapshot.empty()) Stage::touch();
+    if (seen) Stage::touch();
+}
+
+bool Tweens::movesShown(const Stage& stage) const {
+    double now = clock_.now();
+    for (auto& t : running_) {
+        if (!t->started || now < t->start) continue;
+        if (auto o = t->target.lock(); o && stage.shows(*o)) return true;
+    }
+    return false;
 }
 
 size_t Tweens::running(const DisplayObject& o) const {

@@ -36,6 +36,8 @@ public:
     // Moves every running tween to the clock's time.
     void update();
     bool active() const { return !running_.empty(); }
+    // Whether a running tween is moving an object the stage shows.
+    bool movesShown(const class Stage& stage) const;
     size_t running(const DisplayObject& o) const;
 
 private:

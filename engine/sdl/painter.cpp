@@ -19,7 +19,7 @@ namespace {
 
 long g_pictureLoads = 0;
 // Pictures kept rasterised at once; the least recently drawn go first beyond this.
-constexpr size_t kPictureBudget = 384u << 20;
+constexpr size_t kPictureBudget = 96u << 20;
 // Inner margin of a text field, stage pixels.
 constexpr double kGutter = 2;
 // The ideographic em box sits this far above the baseline (as a fraction of the size).

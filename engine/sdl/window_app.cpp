@@ -304,11 +304,8 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         if (s.closeRequested || stage.quitRequested()) break;
 
         double t = opt.fixedStep ? stepT : base + (wallMs() - wall0);
-        if (t > stage.now()) {
-            double due = stage.nextWake();
-            if (due >= 0 && due <= t) needDraw = true;  // timers and frame actions may change anything
-            stage.advanceTo(t);
-        }
+        // What the stage runs marks the frame dirty when it changes something the player can see.
+        if (t > stage.now()) stage.advanceTo(t);
         if (stage.quitRequested()) break;
 
         bool animating = stage.animating();

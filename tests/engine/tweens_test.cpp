@@ -181,3 +181,24 @@ TEST_F(Anim, LongPlayKeepsTheFrameRate) {
     for (int k = 0; k < 100; ++k) stage.advance(100);
     EXPECT_NEAR(box->currentFrame(), 1 + 300, 1);
 }
+
+TEST_F(Anim, OnlyMotionOnShowAsksForFrames) {
+    // An arrow bobbing on a parked, hidden panel must not keep the window drawing.
+    auto panel = root->addChild(std::make_shared<Clip>("panel"));
+    auto arrow = panel->addChild(std::make_shared<Clip>("arrow"));
+    panel->visible = false;
+    stage.tweens().to(*arrow, {{Prop::X, 10}}, 1.0);
+    stage.takeDirty();
+    stage.advance(500);
+    EXPECT_FALSE(stage.animating());
+    EXPECT_FALSE(stage.takeDirty());
+    panel->visible = true;
+    EXPECT_TRUE(stage.animating());
+    stage.advance(100);
+    EXPECT_TRUE(stage.takeDirty());
+    // A timed call may change anything, so it always asks for a frame.
+    stage.after(10, [] {});
+    stage.takeDirty();
+    stage.advance(20);
+    EXPECT_TRUE(stage.takeDirty());
+}
