@@ -77,8 +77,11 @@ private:
         double k = ((f - 1) - s * kSceneFrames) / double(kSceneFrames);
         back->setPicture(1, std::string("bg/") + sc.bg);
         double e = applyEase(Ease::QuadOut, k);
-        camera->scaleX = camera->scaleY = sc.zoomFrom + (sc.zoomTo - sc.zoomFrom) * e;
-        camera->x = 575 + sc.panFrom + (sc.panTo - sc.panFrom) * e;
+        double zoom = sc.zoomFrom + (sc.zoomTo - sc.zoomFrom) * e;
+        camera->scaleX = camera->scaleY = zoom;
+        // The pan never shows the picture's edge: it stays within what the zoom leaves to spare.
+        double spare = 575 * (zoom - 1);
+        camera->x = 575 + std::clamp(sc.panFrom + (sc.panTo - sc.panFrom) * e, -spare, spare);
         // Each scene fades up from black and down again.
         double edge = std::min(k, 1 - k) * kSceneFrames;
         fade->alpha = std::clamp(1 - edge / 20.0, 0.0, 1.0);

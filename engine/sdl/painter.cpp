@@ -1,10 +1,13 @@
 #include "painter.h"
 
+#include <regex>
+
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -99,6 +102,44 @@ void Painter::followScale(double sx, double sy, double nowMs) {
 
 double Painter::refreshDue() const { return settledSince_ < 0 ? -1 : settledSince_ + settleMs_; }
 
+namespace {
+bool fullyOpaque(SDL_Surface* surf) {
+    if (!surf->format->Amask) return true;
+    if (SDL_LockSurface(surf) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surf->h && opaque; ++y) {
+        auto* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
+        for (int x = 0; x < surf->w; ++x) {
+            Uint32 px;
+            std::memcpy(&px, row + x * 4, 4);
+            if ((px & surf->format->Amask) != surf->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surf);
+    return opaque;
+}
+
+// The same picture with its root told to fill W x H pixels, stretching if the two scales differ.
+std::string stretchedSvg(const std::string& svg, double w, double h, int W, int H) {
+    size_t open = svg.find("<svg");
+    size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string tag = svg.substr(open, close - open);
+    static const std::regex sizeAttr(R"(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
+    tag = std::regex_replace(tag, sizeAttr, "");
+    if (tag.find("viewBox") == std::string::npos) {
+        std::ostringstream vb;
+        vb << " viewBox=\"0 0 " << w << " " << h << "\"";
+        tag += vb.str();
+    }
+    tag += " width=\"" + std::to_string(W) + "\" height=\"" + std::to_string(H) + "\" preserveAspectRatio=\"none\"";
+    return svg.substr(0, open) + tag + svg.substr(close);
+}
+}  // namespace
+
 Painter::Picture& Painter::picture(const std::string& key) {
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
@@ -123,9 +164,11 @@ Painter::Picture& Painter::picture(const std::string& key) {
             reportOnce(path, "not a readable SVG (no width and height)");
         } else {
             if (!eng::pictures::known(key)) p.w = declared->w, p.h = declared->h;
-            double s = std::max(rsx_, rsy_);
-            int W = std::max(1, static_cast<int>(std::ceil(declared->w * s)));
-            int H = std::max(1, static_cast<int>(std::ceil(declared->h * s)));
+            // Rasterised at exactly the window's scale in each direction, so that a picture drawn
+            // at its own size is a plain copy, not a scaled one (much cheaper in software).
+            int W = std::max(1, static_cast<int>(std::lround(declared->w * rsx_)));
+            int H = std::max(1, static_cast<int>(std::lround(declared->h * rsy_)));
+            data = stretchedSvg(data, declared->w, declared->h, W, H);
             SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
             SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, W, H) : nullptr;
             if (rw) SDL_RWclose(rw);
@@ -133,6 +176,7 @@ Painter::Picture& Painter::picture(const std::string& key) {
             if (!surf || surf->w <= 0 || surf->h <= 0) {
                 reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
             } else {
+                p.opaque = fullyOpaque(surf);
                 p.texture = SDL_CreateTextureFromSurface(r_, surf);
                 if (!p.texture) {
                     reportOnce(path, std::string("no texture: ") + SDL_GetError());
@@ -196,8 +240,12 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
 
 void Painter::drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha) {
     Picture& p = picture(key);
-    if (p.texture)
-        quad(p.texture, x, y, p.w, p.h, m, colourOf(0xFFFFFFFF, alpha));
+    if (p.texture) {
+        SDL_Color col = colourOf(0xFFFFFFFF, alpha);
+        // Blending costs a read of every pixel below; an opaque picture at full alpha needs none.
+        SDL_SetTextureBlendMode(p.texture, p.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        quad(p.texture, x, y, p.w, p.h, m, col);
+    }
     else
         markedBox(x, y, p.w, p.h, m, alpha);
 }
@@ -286,8 +334,12 @@ void Painter::quad(SDL_Texture* tex, double x, double y, double w, double h, con
             }
             SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
             SDL_SetTextureAlphaMod(tex, col.a);
-            SDL_FPoint pivot{0, 0};
-            SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, &pivot, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            if (angle == 0 && !mirrored) {
+                SDL_RenderCopyF(r_, tex, nullptr, &dst);  // the plain copy: the fast path everywhere
+            } else {
+                SDL_FPoint pivot{0, 0};
+                SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, &pivot, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+            }
             return;
         }
     }

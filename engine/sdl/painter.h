@@ -52,6 +52,7 @@ private:
         SDL_Texture* texture = nullptr;  // null: missing or unreadable, drawn as a marked box
         double w = 64, h = 64;           // stage size
         size_t bytes = 0;
+        bool opaque = false;  // every pixel fully covered: drawn without blending at full alpha
         std::list<std::string>::iterator lru;
     };
     void setRasterScale(double sx, double sy);
