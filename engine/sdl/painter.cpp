@@ -122,6 +122,25 @@ bool fullyOpaque(SDL_Surface* surf) {
     return opaque;
 }
 
+// The smallest rectangle holding every pixel that is not fully transparent (at least 1 x 1).
+SDL_Rect inkBounds(SDL_Surface* surf) {
+    if (!surf->format->Amask || SDL_LockSurface(surf) != 0) return {0, 0, surf->w, surf->h};
+    int x0 = surf->w, y0 = surf->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surf->h; ++y) {
+        auto* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
+        for (int x = 0; x < surf->w; ++x) {
+            Uint32 px;
+            std::memcpy(&px, row + x * 4, 4);
+            if (!(px & surf->format->Amask)) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    SDL_UnlockSurface(surf);
+    if (x1 < 0) return {0, 0, 1, 1};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
 // The same picture with its root told to fill W x H pixels, stretching if the two scales differ.
 std::string stretchedSvg(const std::string& svg, double w, double h, int W, int H) {
     size_t open = svg.find("<svg");
@@ -177,6 +196,20 @@ Painter::Picture& Painter::picture(const std::string& key) {
                 reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
             } else {
                 p.opaque = fullyOpaque(surf);
+                SDL_Rect ink = inkBounds(surf);
+                p.inkX = ink.x * p.w / surf->w, p.inkY = ink.y * p.h / surf->h;
+                p.inkW = ink.w * p.w / surf->w, p.inkH = ink.h * p.h / surf->h;
+                if (ink.w != surf->w || ink.h != surf->h) {
+                    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, surf->format->format);
+                    if (cut) {
+                        SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
+                        SDL_BlitSurface(surf, &ink, cut, nullptr);
+                        SDL_FreeSurface(surf);
+                        surf = cut;
+                    } else {
+                        p.inkX = p.inkY = 0, p.inkW = p.w, p.inkH = p.h;
+                    }
+                }
                 p.texture = SDL_CreateTextureFromSurface(r_, surf);
                 if (!p.texture) {
                     reportOnce(path, std::string("no texture: ") + SDL_GetError());
@@ -244,7 +277,7 @@ void Painter::drawPicture(const std::string& key, double x, double y, const Affi
         SDL_Color col = colourOf(0xFFFFFFFF, alpha);
         // Blending costs a read of every pixel below; an opaque picture at full alpha needs none.
         SDL_SetTextureBlendMode(p.texture, p.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        quad(p.texture, x, y, p.w, p.h, m, col);
+        quad(p.texture, x + p.inkX, y + p.inkY, p.inkW, p.inkH, m, col);
     }
     else
         markedBox(x, y, p.w, p.h, m, alpha);

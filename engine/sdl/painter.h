@@ -53,6 +53,9 @@ private:
         double w = 64, h = 64;           // stage size
         size_t bytes = 0;
         bool opaque = false;  // every pixel fully covered: drawn without blending at full alpha
+        // The texture holds only the part of the picture that has any ink: where it starts and
+        // how big it is, in stage pixels (a portrait is mostly empty canvas).
+        double inkX = 0, inkY = 0, inkW = 64, inkH = 64;
         std::list<std::string>::iterator lru;
     };
     void setRasterScale(double sx, double sy);
