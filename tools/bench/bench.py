@@ -169,7 +169,7 @@ def windowed(build, quick):
             for _ in range(4):
                 g.key("space")
                 time.sleep(3)
-            time.sleep(1)
+            time.sleep(11)  # the place hint of the opening lines plays for 10 s
             cpu = g.cpu_percent(5)
             row("CPU while a finished line waits for the player (5 s)", "%.2f %% of one core" % cpu, "< 1 %", cpu < 1)
             mb = g.peak_rss_mb()
