@@ -16,10 +16,11 @@ namespace {
 
 const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
 
-// The money and affinity changes that the flow step after a restore will make, found by walking
-// the chapter's rules the way the flow driver does (jumps move on to the target's rules, and a
-// strength change can decide a later condition). The restored values already hold them: a save
-// is taken after its line's changes, and a line reached by an answer never ran its rules.
+// The money, affinity and strength changes that the flow step after a restore will make, found by
+// walking the chapter's rules the way the flow driver does (jumps move on to the target's rules,
+// and a strength change can decide a later condition). The restored values already hold them: a
+// save is taken after its line's changes, and a line reached by an answer never ran its rules.
+// Strength is not in a slot: the run keeps its own, which must not grow by one purchase per load.
 std::map<std::string, int> replayedChanges(const MainStage& m) {
     std::map<std::string, int> out;
     const Script* script = m.zs == 1 ? m.script01.get() : m.zs == 2 ? m.script02.get() : nullptr;
@@ -32,7 +33,7 @@ std::map<std::string, int> replayedChanges(const MainStage& m) {
             if (a.verb == "stat" && a.args.size() >= 2) {
                 int delta = std::atoi(a.args[1].c_str());
                 if (a.args[0] == "hp") hp += delta;
-                else out[a.args[0]] += delta;
+                out[a.args[0]] += delta;
             } else if (a.verb == "jump" && !a.args.empty()) {
                 line = std::atoi(a.args[0].c_str());
             } else if (a.verb == "chapterend") {
@@ -53,6 +54,7 @@ void withholdReplayedChanges(MainStage& m) {
                  : field == "plnr" ? &m.plnr
                  : field == "artr" ? &m.artr
                  : field == "boss" ? &m.boss
+                 : field == "hp"   ? &m.hp
                                    : nullptr;
         if (f) *f -= delta;
     }

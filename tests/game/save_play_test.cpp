@@ -194,21 +194,37 @@ TEST_F(SavePlay, DecisionsAndJumpsResumeWhereTheStoryWouldGo) {
     EXPECT_EQ(root->rcpn, -4);
 }
 
-TEST_F(SavePlay, ALoadNeverPaysALinesMoneyTwice) {
-    startNewGame();
-    root->i = 178;  // straight to the sale on line 179 (rmb +300)
-    ASSERT_TRUE(advance());
-    ASSERT_EQ(root->i, 179);
-    ASSERT_EQ(root->rmb, 800);
-    saveIn(0);
-    loadIn(0);
-    EXPECT_EQ(root->i, 179);
-    EXPECT_EQ(root->rmb, 800);
-    restart();
-    toTitle();
-    loadFromTitle(0);
-    EXPECT_EQ(root->i, 179);
-    EXPECT_EQ(root->rmb, 800);
+// A save is taken after its line's changes and a load shows that line again: loading must not
+// pay the line's money twice, nor give its strength again (hp is not in a slot, so each reload of
+// the purchase line would otherwise add another 100, enough to win the fight untrained).
+TEST_F(SavePlay, ALoadNeverPaysALinesChangesTwice) {
+    struct Case {
+        int line, rmb, hpGain;
+    } cases[] = {{179, 800, 0}, {209, 400, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        restart();
+        startNewGame();
+        root->i = c.line - 1;
+        ASSERT_TRUE(advance());
+        ASSERT_EQ(root->i, c.line);
+        ASSERT_EQ(root->rmb, c.rmb);
+        int hp = root->hp;
+        saveIn(0);
+        for (int again = 0; again < 2; ++again) {
+            loadIn(0);
+            EXPECT_EQ(root->i, c.line);
+            EXPECT_EQ(root->rmb, c.rmb);
+            EXPECT_EQ(root->hp, hp);
+        }
+        // Straight after start the run's strength is its first value, whatever the slot's play had.
+        restart();
+        toTitle();
+        loadFromTitle(0);
+        EXPECT_EQ(root->i, c.line);
+        EXPECT_EQ(root->rmb, c.rmb);
+        EXPECT_EQ(root->hp, 700);
+    }
 }
 
 TEST_F(SavePlay, AnEmptySlotOnlyShowsItsTip) {
