@@ -47,18 +47,7 @@ SDL_Color colourOf(uint32_t rgba, double alpha) {
                      static_cast<Uint8>(std::lround(a * 255))};
 }
 
-// ---------------------------------------------------------------- Affine
-
-Affine Affine::operator*(const Affine& o) const {
-    return Affine{a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                  a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
-}
-
-SDL_FPoint Affine::apply(double x, double y) const {
-    return SDL_FPoint{static_cast<float>(a * x + c * y + tx), static_cast<float>(b * x + d * y + ty)};
-}
-
-Affine Affine::of(const eng::DisplayObject& o) {
+Affine affineOf(const eng::DisplayObject& o) {
     double r = o.rotation * M_PI / 180.0;
     double cs = std::cos(r), sn = std::sin(r);
     if (o.rotation == 0) cs = 1, sn = 0;
@@ -69,15 +58,15 @@ Affine Affine::of(const eng::DisplayObject& o) {
 
 long Painter::pictureLoads() { return g_pictureLoads; }
 
-Painter::Painter(SDL_Renderer* r, std::string assetDir, GlyphCache& glyphs)
-    : r_(r), assetDir_(std::move(assetDir)), glyphs_(glyphs) {}
+Painter::Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs)
+    : canvas_(canvas), assetDir_(std::move(assetDir)), glyphs_(glyphs) {}
 
 Painter::~Painter() { setRasterScale(0, 0); }
 
 void Painter::setRasterScale(double sx, double sy) {
     if (sx == rsx_ && sy == rsy_) return;
     for (auto& [k, p] : pictures_)
-        if (p.texture) SDL_DestroyTexture(p.texture);
+        if (p.image) canvas_.release(*p.image);
     pictures_.clear();
     lru_.clear();
     bytes_ = 0;
@@ -210,13 +199,11 @@ Painter::Picture& Painter::picture(const std::string& key) {
                         p.inkX = p.inkY = 0, p.inkW = p.w, p.inkH = p.h;
                     }
                 }
-                p.texture = SDL_CreateTextureFromSurface(r_, surf);
-                if (!p.texture) {
+                p.image = canvas_.upload(surf);
+                if (!p.image)
                     reportOnce(path, std::string("no texture: ") + SDL_GetError());
-                } else {
-                    SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
+                else
                     p.bytes = static_cast<size_t>(surf->w) * surf->h * 4;
-                }
             }
             if (surf) SDL_FreeSurface(surf);
         }
@@ -235,7 +222,7 @@ void Painter::trim() {
         auto it = pictures_.find(lru_.back());
         lru_.pop_back();
         if (it == pictures_.end()) continue;
-        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        if (it->second.image) canvas_.release(*it->second.image);
         bytes_ -= it->second.bytes;
         pictures_.erase(it);
     }
@@ -243,11 +230,9 @@ void Painter::trim() {
 
 void Painter::draw(eng::Stage& stage, double nowMs) {
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r_, &ow, &oh);
+    canvas_.outputSize(ow, oh);
     followScale(ow / stage.width, oh / stage.height, nowMs);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(r_, 0, 0, 0, 255);
-    SDL_RenderClear(r_);
+    canvas_.clear(SDL_Color{0, 0, 0, 255});
     if (eng::DisplayObject* root = stage.root()) drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
 }
 
@@ -257,7 +242,7 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
     if (!o.visible) return;
     double al = alpha * std::clamp(o.alpha, 0.0, 1.0);
     if (al <= 0) return;
-    Affine m = parent * Affine::of(o);
+    Affine m = parent * affineOf(o);
     if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
         if (!b->picture().empty()) drawPicture(b->picture(), 0, 0, m, al);
         if (!b->caption.empty()) drawCaption(*b, m, al);
@@ -273,11 +258,10 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
 
 void Painter::drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha) {
     Picture& p = picture(key);
-    if (p.texture) {
+    if (p.image) {
         SDL_Color col = colourOf(0xFFFFFFFF, alpha);
         // Blending costs a read of every pixel below; an opaque picture at full alpha needs none.
-        SDL_SetTextureBlendMode(p.texture, p.opaque && col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        quad(p.texture, x + p.inkX, y + p.inkY, p.inkW, p.inkH, m, col);
+        quad(p.image.get(), x + p.inkX, y + p.inkY, p.inkW, p.inkH, m, col, !(p.opaque && col.a == 255));
     }
     else
         markedBox(x, y, p.w, p.h, m, alpha);
@@ -290,9 +274,9 @@ void Painter::drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, 
     SDL_Color col = colourOf(rgba, alpha);
     for (auto& g : lay.glyphs) {
         const auto& gl = glyphs_.get(g.ch, px, bold);
-        if (!gl.texture) continue;
+        if (!gl.image) continue;
         double base = firstBaseline + g.line * pitch;
-        quad(gl.texture, lineX[g.line] + g.x + gl.left / k, base - gl.ascent / k, gl.w / k, gl.h / k, m, col);
+        quad(gl.image, lineX[g.line] + g.x + gl.left / k, base - gl.ascent / k, gl.w / k, gl.h / k, m, col);
     }
 }
 
@@ -344,48 +328,15 @@ void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
 
 // ---------------------------------------------------------------- primitives
 
-void Painter::quad(SDL_Texture* tex, double x, double y, double w, double h, const Affine& m, SDL_Color col) {
-    if (tex) {
-        // Pictures and glyphs go through the renderer's copy, which every renderer does well
-        // (the software renderer's textured triangles fail on large pictures). That covers any
-        // rotation and scale, and mirroring; only a shear (a rotated parent over an unevenly
-        // scaled child) needs triangles.
-        double ux = m.a, uy = m.b, vx = m.c, vy = m.d;
-        double su = std::hypot(ux, uy), sv = std::hypot(vx, vy);
-        if (su == 0 || sv == 0) return;
-        double det = ux * vy - uy * vx;
-        if (std::abs(ux * vx + uy * vy) <= 1e-6 * su * sv) {
-            bool mirrored = det < 0;
-            SDL_FPoint p = m.apply(x, mirrored ? y + h : y);
-            double angle = std::atan2(uy, ux) * 180.0 / M_PI;
-            SDL_FRect dst{p.x, p.y, static_cast<float>(w * su), static_cast<float>(h * sv)};
-            if (angle == 0 && !mirrored) {
-                // Upright: land on whole window pixels so text and pictures stay crisp.
-                float x0 = std::round(dst.x), y0 = std::round(dst.y);
-                dst = SDL_FRect{x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
-                if (dst.w <= 0 || dst.h <= 0) return;
-            }
-            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-            SDL_SetTextureAlphaMod(tex, col.a);
-            if (angle == 0 && !mirrored) {
-                SDL_RenderCopyF(r_, tex, nullptr, &dst);  // the plain copy: the fast path everywhere
-            } else {
-                SDL_FPoint pivot{0, 0};
-                SDL_RenderCopyExF(r_, tex, nullptr, &dst, angle, &pivot, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-            }
-            return;
-        }
+void Painter::quad(CanvasImage* img, double x, double y, double w, double h, const Affine& m, SDL_Color col,
+                   bool blend) {
+    if (img) {
+        if (img->w <= 0 || img->h <= 0) return;
+        canvas_.image(*img, m * Affine{w / img->w, 0, 0, h / img->h, x, y}, col, blend);
+        return;
     }
-    SDL_Vertex v[4];
-    const double xs[4] = {x, x + w, x, x + w}, ys[4] = {y, y, y + h, y + h};
-    const float us[4] = {0, 1, 0, 1}, vs[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        v[i].position = m.apply(xs[i], ys[i]);
-        v[i].color = col;
-        v[i].tex_coord = SDL_FPoint{us[i], vs[i]};
-    }
-    static const int idx[6] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(r_, tex, v, 4, idx, 6);
+    SDL_FPoint p[4] = {m.apply(x, y), m.apply(x + w, y), m.apply(x + w, y + h), m.apply(x, y + h)};
+    canvas_.polygon(p, 4, col);
 }
 
 void Painter::roundRect(double w, double h, double radius, const Affine& m, SDL_Color col) {
@@ -395,23 +346,15 @@ void Painter::roundRect(double w, double h, double radius, const Affine& m, SDL_
         return;
     }
     constexpr int kSeg = 8;
-    std::vector<SDL_Vertex> v;
-    v.push_back(SDL_Vertex{m.apply(w / 2, h / 2), col, {0, 0}});
+    std::vector<SDL_FPoint> v;
     const double cx[4] = {w - radius, radius, radius, w - radius}, cy[4] = {h - radius, h - radius, radius, radius};
     for (int corner = 0; corner < 4; ++corner) {
         for (int i = 0; i <= kSeg; ++i) {
             double a = (corner * 90.0 + i * 90.0 / kSeg) * M_PI / 180.0;
-            v.push_back(SDL_Vertex{m.apply(cx[corner] + radius * std::cos(a), cy[corner] + radius * std::sin(a)), col, {0, 0}});
+            v.push_back(m.apply(cx[corner] + radius * std::cos(a), cy[corner] + radius * std::sin(a)));
         }
     }
-    std::vector<int> idx;
-    int n = static_cast<int>(v.size()) - 1;
-    for (int i = 1; i <= n; ++i) {
-        idx.push_back(0);
-        idx.push_back(i);
-        idx.push_back(i == n ? 1 : i + 1);
-    }
-    SDL_RenderGeometry(r_, nullptr, v.data(), static_cast<int>(v.size()), idx.data(), static_cast<int>(idx.size()));
+    canvas_.polygon(v.data(), static_cast<int>(v.size()), col);
 }
 
 void Painter::lineWin(SDL_FPoint p, SDL_FPoint q, float width, SDL_Color col) {
@@ -419,10 +362,8 @@ void Painter::lineWin(SDL_FPoint p, SDL_FPoint q, float width, SDL_Color col) {
     float len = std::sqrt(dx * dx + dy * dy);
     if (len <= 0) return;
     float nx = -dy / len * width / 2, ny = dx / len * width / 2;
-    SDL_Vertex v[4] = {{{p.x + nx, p.y + ny}, col, {0, 0}}, {{q.x + nx, q.y + ny}, col, {0, 0}},
-                       {{p.x - nx, p.y - ny}, col, {0, 0}}, {{q.x - nx, q.y - ny}, col, {0, 0}}};
-    static const int idx[6] = {0, 1, 2, 1, 3, 2};
-    SDL_RenderGeometry(r_, nullptr, v, 4, idx, 6);
+    SDL_FPoint v[4] = {{p.x + nx, p.y + ny}, {q.x + nx, q.y + ny}, {q.x - nx, q.y - ny}, {p.x - nx, p.y - ny}};
+    canvas_.polygon(v, 4, col);
 }
 
 void Painter::markedBox(double x, double y, double w, double h, const Affine& m, double alpha) {

@@ -1,32 +1,30 @@
 #pragma once
 // Draws the display tree into the window: composes each object's transform down the tree, keeps
 // the pictures rasterised from their SVG files at the window's scale, and lays out and draws text
-// from the glyph cache. Everything is drawn as textured triangles, so rotation and scaling at any
-// depth of the tree come out exact.
+// from the glyph cache. Every picture and glyph goes to the canvas with its whole transform, so
+// rotation and scaling at any depth of the tree come out exact.
 #include <SDL.h>
+
+#include <memory>
 
 #include <list>
 #include <map>
 #include <string>
 #include <unordered_map>
 
+#include "canvas.h"
 #include "display.h"
 #include "stage.h"
 #include "text.h"
 
 namespace sdl {
 
-// x' = a x + c y + tx ; y' = b x + d y + ty
-struct Affine {
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-    Affine operator*(const Affine& o) const;
-    SDL_FPoint apply(double x, double y) const;
-    static Affine of(const eng::DisplayObject& o);  // position, rotation and scale of one object
-};
+// Position, rotation and scale of one object.
+Affine affineOf(const eng::DisplayObject& o);
 
 class Painter {
 public:
-    Painter(SDL_Renderer* r, std::string assetDir, GlyphCache& glyphs);
+    Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -49,7 +47,7 @@ public:
 
 private:
     struct Picture {
-        SDL_Texture* texture = nullptr;  // null: missing or unreadable, drawn as a marked box
+        std::unique_ptr<CanvasImage> image;  // null: missing or unreadable, drawn as a marked box
         double w = 64, h = 64;           // stage size
         size_t bytes = 0;
         bool opaque = false;  // every pixel fully covered: drawn without blending at full alpha
@@ -71,12 +69,14 @@ private:
                       int size, bool bold, uint32_t rgba, const Affine& m, double alpha);
 
     // Primitives, in local coordinates under m.
-    void quad(SDL_Texture* tex, double x, double y, double w, double h, const Affine& m, SDL_Color col);
+    // An image (or, with none, a filled rectangle) stretched over x, y, w, h.
+    void quad(CanvasImage* img, double x, double y, double w, double h, const Affine& m, SDL_Color col,
+              bool blend = true);
     void roundRect(double w, double h, double radius, const Affine& m, SDL_Color col);
     void lineWin(SDL_FPoint p, SDL_FPoint q, float width, SDL_Color col);  // in window pixels
     void markedBox(double x, double y, double w, double h, const Affine& m, double alpha);
 
-    SDL_Renderer* r_;
+    Canvas& canvas_;
     std::string assetDir_;
     GlyphCache& glyphs_;
     double sx_ = 0, sy_ = 0;    // window pixels per stage pixel now

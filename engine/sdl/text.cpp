@@ -182,8 +182,8 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
 
 long GlyphCache::rasterisations() { return g_rasterisations; }
 
-GlyphCache::GlyphCache(SDL_Renderer* r, FontFace regular, std::optional<FontFace> bold)
-    : renderer_(r), regular_(std::move(regular)), bold_(std::move(bold)) {}
+GlyphCache::GlyphCache(Canvas& canvas, FontFace regular, std::optional<FontFace> bold)
+    : canvas_(canvas), regular_(std::move(regular)), bold_(std::move(bold)) {}
 
 GlyphCache::~GlyphCache() {
     clear();
@@ -192,8 +192,11 @@ GlyphCache::~GlyphCache() {
 }
 
 void GlyphCache::clear() {
-    for (auto& [k, g] : glyphs_)
-        if (g.texture) SDL_DestroyTexture(g.texture);
+    for (auto& [k, g] : glyphs_) {
+        if (!g.image) continue;
+        canvas_.release(*g.image);
+        delete g.image;
+    }
     glyphs_.clear();
 }
 
@@ -239,11 +242,10 @@ const GlyphCache::Glyph& GlyphCache::get(char32_t ch, int px, bool bold) {
             SDL_Surface* s = TTF_RenderGlyph32_Blended(f, ch, SDL_Color{255, 255, 255, 255});
             ++g_rasterisations;
             if (s) {
-                g.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                g.image = canvas_.upload(s).release();
                 g.w = s->w;
                 g.h = s->h;
                 SDL_FreeSurface(s);
-                if (g.texture) SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
             }
         }
     }

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include "canvas.h"
+
 #include <functional>
 #include <map>
 #include <optional>
@@ -59,14 +61,14 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
 class GlyphCache {
 public:
     struct Glyph {
-        SDL_Texture* texture = nullptr;  // white on transparent; null for blank characters
+        CanvasImage* image = nullptr;  // white on transparent, owned by the cache; null for blank characters
         int w = 0, h = 0;                // texture size in pixels
         int left = 0;                    // texture's left edge relative to the pen, pixels
         int ascent = 0;                  // texture's top edge above the baseline, pixels
         int advance = 0;                 // pixels
     };
 
-    GlyphCache(SDL_Renderer* r, FontFace regular, std::optional<FontFace> bold);
+    GlyphCache(Canvas& canvas, FontFace regular, std::optional<FontFace> bold);
     ~GlyphCache();
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
@@ -82,7 +84,7 @@ public:
 
 private:
     TTF_Font* font(const FontFace& face, int pixelSize, bool synthBold);
-    SDL_Renderer* renderer_;
+    Canvas& canvas_;
     FontFace regular_;
     std::optional<FontFace> bold_;
     std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;

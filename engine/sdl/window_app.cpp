@@ -54,13 +54,12 @@ void chooseWindowSize(const eng::Stage& stage, const AppOptions& opt, int& w, in
     h = static_cast<int>(std::lround(stage.height * k));
 }
 
-bool savePng(SDL_Renderer* r, const std::string& path) {
+bool savePng(Canvas& canvas, const std::string& path) {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(r, &w, &h);
+    canvas.outputSize(w, h);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return false;
-    bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch) == 0 &&
-              IMG_SavePNG(s, path.c_str()) == 0;
+    bool ok = canvas.read(s) && IMG_SavePNG(s, path.c_str()) == 0;
     if (!ok) std::fprintf(stderr, "orrowen: cannot save screenshot %s: %s\n", path.c_str(), SDL_GetError());
     SDL_FreeSurface(s);
     return ok;
@@ -71,7 +70,7 @@ struct Session {
     eng::Stage& stage;
     const AppOptions& opt;
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Canvas> canvas;
     bool vsync = false;
     double frameMs = 1000.0 / 60.0;  // the display's refresh period
     std::unique_ptr<GlyphCache> glyphs;
@@ -92,7 +91,7 @@ struct Session {
         painter.reset();
         glyphs.reset();
         audio.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
+        canvas.reset();
         if (window) SDL_DestroyWindow(window);
         if (TTF_WasInit()) TTF_Quit();
         IMG_Quit();
@@ -259,22 +258,20 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         std::fprintf(stderr, "orrowen: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
-    s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    if (!s.renderer) {
-        std::fprintf(stderr, "orrowen: cannot draw into the window: %s\n", SDL_GetError());
+    std::string why;
+    s.canvas = openCanvas(s.window, why);
+    if (!s.canvas) {
+        std::fprintf(stderr, "orrowen: cannot draw into the window: %s\n", why.c_str());
         return 1;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(s.renderer, &info) == 0)
-        s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) && !(info.flags & SDL_RENDERER_SOFTWARE);
+    s.vsync = s.canvas->vsync();
     SDL_DisplayMode mode{};
     if (SDL_GetWindowDisplayMode(s.window, &mode) == 0 && mode.refresh_rate >= 30) s.frameMs = 1000.0 / mode.refresh_rate;
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StopTextInput();  // on only while an input field has focus
 
-    s.glyphs = std::make_unique<GlyphCache>(s.renderer, *regular, bold);
-    s.painter = std::make_unique<Painter>(s.renderer, opt.assetDir, *s.glyphs);
+    s.glyphs = std::make_unique<GlyphCache>(*s.canvas, *regular, bold);
+    s.painter = std::make_unique<Painter>(*s.canvas, opt.assetDir, *s.glyphs);
     if (!opt.fixedStep) s.painter->setSettleTime(150);
     s.audio = std::make_unique<MixerAudio>(opt.assetDir);
 
@@ -320,11 +317,11 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         if ((needDraw && !hidden) || shotNow) {
             s.painter->draw(stage, wallMs());
             if (shotNow) {
-                if (!savePng(s.renderer, opt.screenshotPath)) code = 1;
-                SDL_RenderPresent(s.renderer);
+                if (!savePng(*s.canvas, opt.screenshotPath)) code = 1;
+                s.canvas->present();
                 break;
             }
-            SDL_RenderPresent(s.renderer);
+            s.canvas->present();
             if (timing) reportFrame(stage);
             needDraw = false;
             drew = true;

@@ -38,8 +38,9 @@ TEST(Painter, RasterisesAgainOnceANewWindowSizeHoldsStill) {
         c->setPicture(1, "test/p");
         root->addChild(c);
         stage.setRoot(root);
-        sdl::GlyphCache glyphs(r, face.value_or(sdl::FontFace{}), std::nullopt);
-        sdl::Painter painter(r, dir.string(), glyphs);
+        auto canvas = sdl::rendererCanvas(r);
+        sdl::GlyphCache glyphs(*canvas, face.value_or(sdl::FontFace{}), std::nullopt);
+        sdl::Painter painter(*canvas, dir.string(), glyphs);
         painter.setSettleTime(150);
 
         long start = sdl::pictureRasterisations();

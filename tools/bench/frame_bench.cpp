@@ -103,18 +103,19 @@ int main(int argc, char** argv) {
     auto bold = sdl::findFont(sdl::fontFamily(), true);
     if (bold && !bold->realBold) bold.reset();
     SDL_Window* win = SDL_CreateWindow("Orrowen bench", 0, 0, w, h, SDL_WINDOW_SHOWN);
-    SDL_Renderer* r = win ? SDL_CreateRenderer(win, -1, 0) : nullptr;
-    if (!r) {
-        std::fprintf(stderr, "bench: %s\n", SDL_GetError());
+    // BENCH_SDL_SOFTWARE=1: SDL's own software renderer, to compare with ours.
+    SDL_Renderer* sdlSoft = win && std::getenv("BENCH_SDL_SOFTWARE") ? SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE) : nullptr;
+    std::string why = SDL_GetError();
+    auto canvas = sdlSoft ? sdl::rendererCanvas(sdlSoft) : win ? sdl::openCanvas(win, why) : nullptr;
+    if (!canvas) {
+        std::fprintf(stderr, "bench: %s\n", why.c_str());
         return 1;
     }
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(r, &info);
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(r, &ow, &oh);
+    canvas->outputSize(ow, oh);
     {
-        sdl::GlyphCache glyphs(r, *face, bold);
-        sdl::Painter painter(r, assets, glyphs);
+        sdl::GlyphCache glyphs(*canvas, *face, bold);
+        sdl::Painter painter(*canvas, assets, glyphs);
 
         if (allPictures) {
             // Every picture once, on a clip of its own over the stage, a few at a time.
@@ -131,7 +132,7 @@ int main(int argc, char** argv) {
                     shown.push_back(root->addChild(c));
                 }
                 painter.draw(stage, 0);
-                SDL_RenderPresent(r);
+                canvas->present();
                 for (auto* o : shown) root->removeChild(o);
             }
             std::printf("pictures=%zu ", keys.size());
@@ -180,23 +181,24 @@ int main(int argc, char** argv) {
                 if (auto* o = root->obj(n)) o->visible = false;
             auto t0 = Clock::now();
             painter.draw(stage, 0);
-            SDL_RenderFlush(r);
+            canvas->flush();
             auto t1 = Clock::now();
-            SDL_RenderPresent(r);
+            canvas->present();
             auto t2 = Clock::now();
             if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0));
             SDL_Event e;
             while (SDL_PollEvent(&e)) {}
         }
         std::printf("renderer=%s output=%dx%d frames=%d draw_median_ms=%.2f draw_p99_ms=%.2f frame_median_ms=%.2f frame_p99_ms=%.2f frame_max_ms=%.2f\n",
-                    info.name, ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
+                    canvas->name(), ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
                     pct(frameMs, 1.0));
         root->stopTypewriter();
         std::ifstream status("/proc/self/status");
         for (std::string ln; std::getline(status, ln);)
             if (ln.rfind("VmHWM:", 0) == 0) std::printf("peak_rss_mb=%.1f\n", std::atof(ln.c_str() + 6) / 1024);
     }
-    SDL_DestroyRenderer(r);
+    canvas.reset();
+    if (sdlSoft) SDL_DestroyRenderer(sdlSoft);
     SDL_DestroyWindow(win);
     TTF_Quit();
     SDL_Quit();

@@ -1,0 +1,14 @@
+#pragma once
+// The software compositor: a frame's drawing is gathered as a list of operations, then run over
+// horizontal bands of the target on several threads at once. Pictures are kept premultiplied, so
+// blending is one multiply per channel, and a picture drawn at its own size is a row copy.
+#include <memory>
+
+#include "canvas.h"
+
+namespace sdl {
+
+// Draws into the window's surface and shows it with SDL_UpdateWindowSurface.
+std::unique_ptr<Canvas> windowCanvas(SDL_Window* window, int threads = 0);
+
+}  // namespace sdl
