@@ -1,5 +1,7 @@
 // The canvas on an SDL renderer: a graphics driver's, or any renderer a test hands in.
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 
 #include "canvas.h"
 #include "soft_canvas.h"
@@ -127,17 +129,46 @@ private:
     std::string name_ = "renderer";
 };
 
+// Whether the machine shows any graphics device a driver could use. Without one, OpenGL can only
+// be a rasteriser on the CPU, and loading it costs a tenth of a second for nothing.
+bool hasGraphicsDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    if (std::filesystem::exists("/dev/nvidia0", ec)) return true;
+    std::filesystem::directory_iterator dri("/dev/dri", ec);
+    return !ec && dri != std::filesystem::directory_iterator();
+#else
+    return true;
+#endif
+}
+
+// An OpenGL renderer that draws on the CPU (Mesa's llvmpipe and softpipe, SwiftShader): our own
+// compositor is faster than it and shows its frames more cheaply.
+bool onSoftwareGl(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = getString ? reinterpret_cast<const char*>(getString(0x1F01 /* GL_RENDERER */)) : nullptr;
+    if (!name) return false;
+    for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+        if (std::strstr(name, soft)) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Canvas> rendererCanvas(SDL_Renderer* r) { return std::make_unique<RendererCanvas>(r, false); }
 
 std::unique_ptr<Canvas> openCanvas(SDL_Window* window, std::string& why) {
+    // SDL_RENDER_DRIVER picks by name; "software" is ours.
     const char* want = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    bool soft = want && SDL_strcasecmp(want, "software") == 0;
+    bool chosen = want && *want;
+    bool soft = chosen ? SDL_strcasecmp(want, "software") == 0 : !hasGraphicsDevice();
     if (!soft) {
         if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {
             SDL_RendererInfo info{};
-            if (SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE))
+            if (SDL_GetRendererInfo(r, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE) && (chosen || !onSoftwareGl(r)))
                 return std::make_unique<RendererCanvas>(r, true);
             SDL_DestroyRenderer(r);
         }

@@ -89,29 +89,35 @@ def save_cost(build):
         "", "-")
 
 
+# What the game picks on this machine, our software compositor asked for by name, OpenGL asked for
+# by name (on a machine without a GPU, Mesa's llvmpipe), and SDL's own software renderer.
+FRAME_VARIANTS = (("the game's choice", {}), ("software compositor", {"SDL_RENDER_DRIVER": "software"}),
+                  ("OpenGL", {"SDL_RENDER_DRIVER": "opengl"}), ("SDL's software renderer", {"BENCH_SDL_SOFTWARE": "1"}))
+
+
 def frame_cost(build, quick):
     d = xdrive.Display(1920, 1080)
     try:
-        for label, env in (("default renderer", {}), ("software renderer", {"SDL_RENDER_DRIVER": "software"})):
+        for label, env in FRAME_VARIANTS:
             p = subprocess.run([os.path.join(build, "orrowen-bench-frame"), "--size", "1920", "1080", "--frames", "240" if quick else "600"],
                                capture_output=True, text=True, env=dict(d.env(), SDL_AUDIODRIVER="dummy", **env))
-            m = dict(re.findall(r"(\w+)=([\w.]+)", p.stdout))
+            m = dict(re.findall(r"(\w+)=([\w.-]+)", p.stdout))
             if not m:
                 row("frame cost, " + label, "FAILED: " + p.stderr[-200:], "", False)
                 continue
-            soft = "software" in label
-            ok = (float(m["frame_median_ms"]) < 4 and float(m["frame_p99_ms"]) < 8) if soft else "-"
+            ours = m["renderer"] == "orrowen-software"
+            ok = (float(m["frame_median_ms"]) < 4 and float(m["frame_p99_ms"]) < 8) if ours else "-"
             row("frame at 1920x1080, busiest moment, %s (%s): median / p99" % (label, m["renderer"]),
                 "%s / %s ms (draw alone %s / %s)" % (m["frame_median_ms"], m["frame_p99_ms"], m["draw_median_ms"], m["draw_p99_ms"]),
-                "< 4 / < 8 ms (software)" if soft else "", ok)
-        for label, env in (("default renderer", {}), ("software renderer", {"SDL_RENDER_DRIVER": "software"})):
+                "< 4 / < 8 ms (software)" if ours else "", ok)
+        for label, env in FRAME_VARIANTS[:3]:
             p = subprocess.run([os.path.join(build, "orrowen-bench-frame"), "--size", "1150", "900", "--frames", "60", "--all-pictures"],
                                capture_output=True, text=True, env=dict(d.env(), SDL_AUDIODRIVER="dummy", **env))
-            m = dict(re.findall(r"(\w+)=([\w.]+)", p.stdout))
+            m = dict(re.findall(r"(\w+)=([\w.-]+)", p.stdout))
             if "peak_rss_mb" in m:
                 mb = float(m["peak_rss_mb"])
-                row("peak memory with every picture of the game drawn once, 1150x900, %s" % label, "%.1f MB" % mb, "< 200 MB",
-                    mb < 200)
+                row("peak memory with every picture of the game drawn once, 1150x900, %s (%s)" % (label, m["renderer"]),
+                    "%.1f MB" % mb, "< 200 MB", mb < 200)
     finally:
         d.close()
 
