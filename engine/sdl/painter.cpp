@@ -1,6 +1,5 @@
 #include "painter.h"
 
-#include <regex>
 
 #include <SDL_image.h>
 
@@ -13,6 +12,7 @@
 #include <sstream>
 
 #include "picture_sizes.h"
+#include "svg_raster.h"
 #include "pictures.h"
 #include "utf8.h"
 
@@ -130,22 +130,6 @@ SDL_Rect inkBounds(SDL_Surface* surf) {
     return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-// The same picture with its root told to fill W x H pixels, stretching if the two scales differ.
-std::string stretchedSvg(const std::string& svg, double w, double h, int W, int H) {
-    size_t open = svg.find("<svg");
-    size_t close = open == std::string::npos ? open : svg.find('>', open);
-    if (close == std::string::npos) return svg;
-    std::string tag = svg.substr(open, close - open);
-    static const std::regex sizeAttr(R"(\s(width|height|preserveAspectRatio)\s*=\s*("[^"]*"|'[^']*'))");
-    tag = std::regex_replace(tag, sizeAttr, "");
-    if (tag.find("viewBox") == std::string::npos) {
-        std::ostringstream vb;
-        vb << " viewBox=\"0 0 " << w << " " << h << "\"";
-        tag += vb.str();
-    }
-    tag += " width=\"" + std::to_string(W) + "\" height=\"" + std::to_string(H) + "\" preserveAspectRatio=\"none\"";
-    return svg.substr(0, open) + tag + svg.substr(close);
-}
 }  // namespace
 
 Painter::Picture& Painter::picture(const std::string& key) {
@@ -176,10 +160,7 @@ Painter::Picture& Painter::picture(const std::string& key) {
             // at its own size is a plain copy, not a scaled one (much cheaper in software).
             int W = std::max(1, static_cast<int>(std::lround(declared->w * rsx_)));
             int H = std::max(1, static_cast<int>(std::lround(declared->h * rsy_)));
-            data = stretchedSvg(data, declared->w, declared->h, W, H);
-            SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-            SDL_Surface* surf = rw ? IMG_LoadSizedSVG_RW(rw, W, H) : nullptr;
-            if (rw) SDL_RWclose(rw);
+            SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H);
             ++g_pictureLoads;
             if (!surf || surf->w <= 0 || surf->h <= 0) {
                 reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());

@@ -294,8 +294,13 @@ public:
     }
 
     std::unique_ptr<CanvasImage> upload(SDL_Surface* src) override {
-        SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
-        if (!s) return nullptr;
+        // 32-bit pictures are read as they are; anything else is converted first.
+        SDL_Surface* s = src;
+        if (src->format->BytesPerPixel != 4 || !src->format->Amask) {
+            s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
+            if (!s) return nullptr;
+        }
+        const SDL_PixelFormat* f = s->format;
         auto img = std::make_unique<CanvasImage>();
         img->w = s->w, img->h = s->h;
         auto px = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(s->w) * s->h);
@@ -305,13 +310,16 @@ public:
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
             uint32_t* out = px->data() + static_cast<size_t>(y) * s->w;
             for (int x = 0; x < s->w; ++x) {
-                uint32_t p = row[x], a = p >> 24;
+                uint32_t p = row[x];
+                uint32_t a = (p & f->Amask) >> f->Ashift, r = (p & f->Rmask) >> f->Rshift;
+                uint32_t g = (p & f->Gmask) >> f->Gshift, b = (p & f->Bmask) >> f->Bshift;
                 if (a != 255) opaque = false;
-                out[x] = (a << 24) | (scaled(p, weight(a)) & 0x00FFFFFFu);
+                uint32_t k = weight(a);
+                out[x] = (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
             }
         }
         SDL_UnlockSurface(s);
-        SDL_FreeSurface(s);
+        if (s != src) SDL_FreeSurface(s);
         img->opaque = opaque;
         img->pixels = std::move(px);
         return img;

@@ -1,0 +1,68 @@
+// Large pictures are rasterised in strips on several threads: the result must be the picture
+// rasterised in one piece, whatever the picture's own viewBox and however it is stretched.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "svg_raster.h"
+
+namespace {
+
+// Horizontal bands every 23 units and a disc over them, so that every strip border cuts edges.
+std::string picture(const std::string& rootAttrs) {
+    std::string bands;
+    for (int y = 50; y < 650; y += 23)
+        bands += "<rect x=\"100\" y=\"" + std::to_string(y) + "\" width=\"800\" height=\"11.5\" fill=\"#20" +
+                 std::to_string(40 + y / 10) + "80\"/>";
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + rootAttrs + "><rect x=\"0\" y=\"0\" width=\"1000\" height=\"700\" fill=\"#f0c060\"/>" +
+           bands + "<circle cx=\"500\" cy=\"350\" r=\"260\" fill=\"#fff\" fill-opacity=\"0.6\"/></svg>";
+}
+
+SDL_Surface* inOnePiece(const std::string& svg, int W, int H) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, W, H);
+    SDL_RWclose(rw);
+    return s ? SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+}
+
+}  // namespace
+
+TEST(SvgRaster, StripsMakeTheSamePictureAsOnePiece) {
+    struct Case {
+        const char* what;
+        std::string root;  // the file's own root attributes
+        double w, h;       // its declared size
+        int W, H;          // pixels asked for
+        std::string same;  // root attributes that rasterise the same in one piece
+    } cases[] = {
+        {"own viewBox from an offset", "width=\"800\" height=\"600\" viewBox=\"100 50 800 600\"", 800, 600, 1000, 900,
+         "width=\"1000\" height=\"900\" viewBox=\"100 50 800 600\" preserveAspectRatio=\"none\""},
+        {"no viewBox", "width=\"1000\" height=\"700\"", 1000, 700, 1670, 840,
+         "width=\"1670\" height=\"840\" viewBox=\"0 0 1000 700\" preserveAspectRatio=\"none\""},
+    };
+    for (auto& c : cases) {
+        SDL_Surface* strips = sdl::rasteriseSvg(picture(c.root), c.w, c.h, c.W, c.H);
+        SDL_Surface* whole = inOnePiece(picture(c.same), c.W, c.H);
+        ASSERT_TRUE(strips && whole) << c.what << ": " << IMG_GetError();
+        ASSERT_EQ(strips->w, c.W);
+        ASSERT_EQ(strips->h, c.H);
+        SDL_Surface* a = SDL_ConvertSurfaceFormat(strips, SDL_PIXELFORMAT_RGBA32, 0);
+        long sum = 0, worst = 0;
+        for (int y = 0; y < c.H; ++y)
+            for (int x = 0; x < c.W * 4; ++x) {
+                int e = std::abs(static_cast<uint8_t*>(a->pixels)[y * a->pitch + x] -
+                                 static_cast<uint8_t*>(whole->pixels)[y * whole->pitch + x]);
+                sum += e;
+                worst = std::max<long>(worst, e);
+            }
+        // Edges may be smoothed a shade differently where a strip begins; nothing more.
+        EXPECT_LT(static_cast<double>(sum) / (c.W * c.H * 4), 0.3) << c.what;
+        EXPECT_LE(worst, 64) << c.what;
+        SDL_FreeSurface(a);
+        SDL_FreeSurface(strips);
+        SDL_FreeSurface(whole);
+    }
+}
