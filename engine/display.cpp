@@ -223,9 +223,11 @@ void Clip::setPicture(int frame, const std::string& key) {
     if (frame > total_) total_ = frame;
 }
 
-const std::string& Clip::picture() const {
+const std::string& Clip::picture() const { return pictureAt(frame_); }
+
+const std::string& Clip::pictureAt(int frame) const {
     static const std::string none;
-    auto it = pictures_.find(frame_);
+    auto it = pictures_.find(frame);
     return it == pictures_.end() ? none : it->second;
 }
 

@@ -120,6 +120,7 @@ public:
     void setAction(int frame, std::function<void()> action);
     void setPicture(int frame, const std::string& key);
     const std::string& picture() const;  // picture of the current frame, "" for none
+    const std::string& pictureAt(int frame) const;  // picture of any frame, "" for none
     // Where the picture's top-left corner lies in local coordinates.
     double picX = 0, picY = 0;
 

@@ -100,6 +100,12 @@ public:
     void setFocus(TextField* f);
     // Called when input focus moves between text fields (the SDL layer turns text input on/off).
     std::function<void(TextField*)> onFocusChange;
+    // The game tells which picture it will show soon, so that a window can make it ready while
+    // the player reads; headless, nothing happens.
+    std::function<void(const std::string&)> onPrefetch;
+    void prefetch(const std::string& pictureKey) {
+        if (onPrefetch && !pictureKey.empty()) onPrefetch(pictureKey);
+    }
 
     void watchPlaying(std::shared_ptr<Clip> c);
 

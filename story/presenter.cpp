@@ -30,6 +30,9 @@ void MainStage::文本读出接口(const DialogueTable& table) {
     box->child("name_tag")->visible = !row.speaker.empty();
 
     if (auto p = row.portraitRef.lock()) p->gotoAndStop(row.expression);
+    // The faces of the next two lines are made ready while this one is read.
+    for (int k = i + 1; k <= i + 2 && k < static_cast<int>(table.size()); ++k)
+        if (auto p = table[k].portraitRef.lock()) stage.prefetch(p->pictureAt(p->frameOf(table[k].expression)));
 
     auto& tw = stage.tweens();
     tw.fromTo(*box->child("dsk_mc"), Prop::ScaleY, 0.1, 1.4, 1, Ease::BackInOut);

@@ -25,6 +25,7 @@ void MainStage::背景CG(const std::string& label) {
     auto* bg = clip("bg_mc");
     std::weak_ptr<DisplayObject> ref = bg->weak_from_this();
     note("bg", "\"label\":" + Trace::quote(label));
+    stage.prefetch(bg->pictureAt(bg->frameOf(label)));  // ready by the end of the fade-out
     stage.tweens().to(*bg, {{Prop::Alpha, 0}}, 0.5, {.onComplete = [this, ref, label] {
         auto b = std::static_pointer_cast<Clip>(ref.lock());
         if (!b) return;

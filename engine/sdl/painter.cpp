@@ -1,38 +1,21 @@
 #include "painter.h"
 
-
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <set>
-#include <sstream>
 
-#include "picture_sizes.h"
-#include "svg_raster.h"
-#include "pictures.h"
 #include "utf8.h"
 
 namespace sdl {
 
 namespace {
 
-long g_pictureLoads = 0;
 // Pictures kept rasterised at once; the least recently drawn go first beyond this.
 constexpr size_t kPictureBudget = 96u << 20;
 // Inner margin of a text field, stage pixels.
 constexpr double kGutter = 2;
 // The ideographic em box sits this far above the baseline (as a fraction of the size).
 constexpr double kEmAscent = 0.88;
-
-// Problems with a file are told once per run of the program.
-void reportOnce(const std::string& path, const std::string& what) {
-    static std::set<std::string> told;
-    if (told.insert(path).second) std::fprintf(stderr, "orrowen: picture %s: %s\n", path.c_str(), what.c_str());
-}
 
 std::u32string u32(const std::string& s) {
     auto v = eng::utf8::decode(s);
@@ -56,10 +39,9 @@ Affine affineOf(const eng::DisplayObject& o) {
 
 // ---------------------------------------------------------------- Painter
 
-long Painter::pictureLoads() { return g_pictureLoads; }
 
 Painter::Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs)
-    : canvas_(canvas), assetDir_(std::move(assetDir)), glyphs_(glyphs) {}
+    : canvas_(canvas), assetDir_(std::move(assetDir)), glyphs_(glyphs), loader_(assetDir_) {}
 
 Painter::~Painter() { setRasterScale(0, 0); }
 
@@ -70,6 +52,7 @@ void Painter::setRasterScale(double sx, double sy) {
     pictures_.clear();
     lru_.clear();
     bytes_ = 0;
+    loader_.forget();
     if (rsx_ != 0) glyphs_.clear();
     rsx_ = sx, rsy_ = sy;
 }
@@ -91,103 +74,26 @@ void Painter::followScale(double sx, double sy, double nowMs) {
 
 double Painter::refreshDue() const { return settledSince_ < 0 ? -1 : settledSince_ + settleMs_; }
 
-namespace {
-bool fullyOpaque(SDL_Surface* surf) {
-    if (!surf->format->Amask) return true;
-    if (SDL_LockSurface(surf) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; y < surf->h && opaque; ++y) {
-        auto* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
-        for (int x = 0; x < surf->w; ++x) {
-            Uint32 px;
-            std::memcpy(&px, row + x * 4, 4);
-            if ((px & surf->format->Amask) != surf->format->Amask) {
-                opaque = false;
-                break;
-            }
-        }
-    }
-    SDL_UnlockSurface(surf);
-    return opaque;
-}
-
-// The smallest rectangle holding every pixel that is not fully transparent (at least 1 x 1).
-SDL_Rect inkBounds(SDL_Surface* surf) {
-    if (!surf->format->Amask || SDL_LockSurface(surf) != 0) return {0, 0, surf->w, surf->h};
-    int x0 = surf->w, y0 = surf->h, x1 = -1, y1 = -1;
-    for (int y = 0; y < surf->h; ++y) {
-        auto* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
-        for (int x = 0; x < surf->w; ++x) {
-            Uint32 px;
-            std::memcpy(&px, row + x * 4, 4);
-            if (!(px & surf->format->Amask)) continue;
-            x0 = std::min(x0, x), x1 = std::max(x1, x);
-            y0 = std::min(y0, y), y1 = std::max(y1, y);
-        }
-    }
-    SDL_UnlockSurface(surf);
-    if (x1 < 0) return {0, 0, 1, 1};
-    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
-}
-
-}  // namespace
-
 Painter::Picture& Painter::picture(const std::string& key) {
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
         return it->second;
     }
+    return keep(key, rasterisePicture(assetDir_, key, rsx_, rsy_));
+}
+
+Painter::Picture& Painter::keep(const std::string& key, RasterPicture r) {
     Picture p;
-    if (eng::pictures::known(key)) {
-        auto sz = eng::pictures::size(key);
-        p.w = sz.w, p.h = sz.h;
-    }
-    std::string path = assetDir_ + "/pictures/" + key + ".svg";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        reportOnce(path, "missing");
-    } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        std::string data = ss.str();
-        auto declared = eng::pictures::svgSize(data);
-        if (!declared) {
-            reportOnce(path, "not a readable SVG (no width and height)");
-        } else {
-            if (!eng::pictures::known(key)) p.w = declared->w, p.h = declared->h;
-            // Rasterised at exactly the window's scale in each direction, so that a picture drawn
-            // at its own size is a plain copy, not a scaled one (much cheaper in software).
-            int W = std::max(1, static_cast<int>(std::lround(declared->w * rsx_)));
-            int H = std::max(1, static_cast<int>(std::lround(declared->h * rsy_)));
-            SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H);
-            ++g_pictureLoads;
-            if (!surf || surf->w <= 0 || surf->h <= 0) {
-                reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
-            } else {
-                p.opaque = fullyOpaque(surf);
-                SDL_Rect ink = inkBounds(surf);
-                p.inkX = ink.x * p.w / surf->w, p.inkY = ink.y * p.h / surf->h;
-                p.inkW = ink.w * p.w / surf->w, p.inkH = ink.h * p.h / surf->h;
-                if (ink.w != surf->w || ink.h != surf->h) {
-                    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, surf->format->format);
-                    if (cut) {
-                        SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
-                        SDL_BlitSurface(surf, &ink, cut, nullptr);
-                        SDL_FreeSurface(surf);
-                        surf = cut;
-                    } else {
-                        p.inkX = p.inkY = 0, p.inkW = p.w, p.inkH = p.h;
-                    }
-                }
-                p.image = canvas_.upload(surf);
-                if (!p.image)
-                    reportOnce(path, std::string("no texture: ") + SDL_GetError());
-                else
-                    p.bytes = static_cast<size_t>(surf->w) * surf->h * 4;
-            }
-            if (surf) SDL_FreeSurface(surf);
-        }
+    p.w = r.w, p.h = r.h, p.opaque = r.opaque;
+    p.inkX = r.inkX, p.inkY = r.inkY, p.inkW = r.inkW, p.inkH = r.inkH;
+    if (r.surface) {
+        p.image = canvas_.upload(r.surface);
+        if (!p.image)
+            std::fprintf(stderr, "orrowen: picture %s: no texture: %s\n", key.c_str(), SDL_GetError());
+        else
+            p.bytes = static_cast<size_t>(r.surface->w) * r.surface->h * 4;
+        SDL_FreeSurface(r.surface);
     }
     bytes_ += p.bytes;
     lru_.push_front(key);
@@ -195,6 +101,21 @@ Painter::Picture& Painter::picture(const std::string& key) {
     auto& slot = pictures_.emplace(key, std::move(p)).first->second;
     trim();
     return slot;
+}
+
+void Painter::prefetch(const std::string& key) {
+    if (rsx_ <= 0 || pictures_.count(key)) return;
+    loader_.want(key, rsx_, rsy_);
+}
+
+void Painter::adoptPrefetched() {
+    for (auto& [key, r] : loader_.takeReady()) {
+        if (r.sx != rsx_ || r.sy != rsy_ || pictures_.count(key)) {
+            if (r.surface) SDL_FreeSurface(r.surface);
+            continue;
+        }
+        keep(key, r);
+    }
 }
 
 void Painter::trim() {
@@ -214,6 +135,7 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     canvas_.outputSize(ow, oh);
     followScale(ow / stage.width, oh / stage.height, nowMs);
     canvas_.clear(SDL_Color{0, 0, 0, 255});
+    adoptPrefetched();
     if (eng::DisplayObject* root = stage.root()) drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
 }
 

@@ -14,6 +14,7 @@
 
 #include "canvas.h"
 #include "display.h"
+#include "picture_loader.h"
 #include "stage.h"
 #include "text.h"
 
@@ -42,8 +43,9 @@ public:
     double scaleX() const { return sx_; }
     double scaleY() const { return sy_; }
 
-    // Pictures rasterised since the program started.
-    static long pictureLoads();
+    // Starts rasterising a picture in the background, to be drawn without waiting later.
+    void prefetch(const std::string& key);
+    bool prefetching() { return loader_.busy(); }
 
 private:
     struct Picture {
@@ -59,6 +61,8 @@ private:
     void setRasterScale(double sx, double sy);
     void followScale(double sx, double sy, double nowMs);
     Picture& picture(const std::string& key);
+    Picture& keep(const std::string& key, RasterPicture r);  // into the cache, ready to draw
+    void adoptPrefetched();
     void trim();
 
     void drawObject(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
@@ -86,6 +90,7 @@ private:
     std::unordered_map<std::string, Picture> pictures_;
     std::list<std::string> lru_;  // most recently used first
     size_t bytes_ = 0;
+    PictureLoader loader_;  // last: its thread stops before the rest goes
 };
 
 // The colour of 0xRRGGBBAA with its alpha multiplied by `alpha`.

@@ -22,7 +22,6 @@ namespace sdl {
 void registerPictureSizes(const std::string& assetDir) { eng::pictures::registerFolder(assetDir); }
 
 long glyphRasterisations() { return GlyphCache::rasterisations(); }
-long pictureRasterisations() { return Painter::pictureLoads(); }
 
 int keyCode(int k) {
     if (k >= 32 && k <= 126) return k;
@@ -78,6 +77,7 @@ struct Session {
     std::unique_ptr<MixerAudio> audio;
     eng::AudioOut* oldAudio = nullptr;
     std::function<void(eng::TextField*)> oldFocusHook;
+    std::function<void(const std::string&)> oldPrefetchHook;
     bool hooked = false;
     bool closeRequested = false;
 
@@ -85,6 +85,7 @@ struct Session {
     ~Session() {
         if (hooked) {
             stage.onFocusChange = oldFocusHook;
+            stage.onPrefetch = oldPrefetchHook;
             stage.audio = oldAudio;
         }
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
@@ -277,7 +278,9 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
 
     s.oldAudio = stage.audio;
     s.oldFocusHook = stage.onFocusChange;
+    s.oldPrefetchHook = stage.onPrefetch;
     s.hooked = true;
+    stage.onPrefetch = [&s](const std::string& key) { s.painter->prefetch(key); };
     stage.audio = s.audio.get();
     stage.onFocusChange = [&s](eng::TextField* f) {
         if (s.oldFocusHook) s.oldFocusHook(f);

@@ -106,3 +106,31 @@ TEST_F(Presenter, IndexOutsideTheTableShowsNothing) {
     EXPECT_EQ(text("dhk_mc.wb_txt"), "『最后一句。』");
     EXPECT_FALSE(root->typing());
 }
+
+// What the window is told to make ready: the faces of the next two lines while one is read, and a
+// new background as its fade-out begins.
+TEST_F(Presenter, AsksAheadForTheNextFacesAndTheNextBackground) {
+    std::vector<std::string> asked;
+    stage.onPrefetch = [&](const std::string& key) { asked.push_back(key); };
+    auto face = [&](const char* clip, const char* expression) {
+        auto row = line("", "……");
+        row.portrait = clip;
+        row.expression = expression;
+        row.portraitRef = std::static_pointer_cast<eng::Clip>(root->clip(clip)->shared_from_this());
+        return row;
+    };
+    auto* rcpn = root->clip("rcpn_mc");
+    auto* ldpl = root->clip("ldpl_mc");
+    table = {line("", "一"), face("rcpn_mc", "惊讶A"), face("ldpl_mc", "普通A"), face("rcpn_mc", "开心A")};
+    root->i = 0;
+    root->文本读出接口(table);
+    EXPECT_EQ(asked, (std::vector<std::string>{rcpn->pictureAt(rcpn->frameOf("惊讶A")), ldpl->pictureAt(ldpl->frameOf("普通A"))}));
+    EXPECT_FALSE(asked[0].empty());
+
+    asked.clear();
+    auto* bg = root->clip("bg_mc");
+    root->背景CG("公司前台");
+    EXPECT_EQ(asked, (std::vector<std::string>{bg->pictureAt(bg->frameOf("公司前台"))}));
+    EXPECT_FALSE(asked[0].empty());
+    stage.onPrefetch = nullptr;
+}

@@ -65,6 +65,18 @@ TEST(Painter, RasterisesAgainOnceANewWindowSizeHoldsStill) {
         EXPECT_LT(painter.refreshDue(), 0);
         painter.draw(stage, 400);
         EXPECT_EQ(loads(), 2);
+
+        // A picture asked for ahead is rasterised in the background and drawn from there.
+        std::ofstream(dir / "pictures" / "test" / "q.svg")
+            << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="80"><circle cx="50" cy="40" r="30" fill="#c05030"/></svg>)";
+        painter.prefetch("test/q");
+        for (int k = 0; k < 400 && painter.prefetching(); ++k) SDL_Delay(5);
+        EXPECT_EQ(loads(), 3);
+        c->setPicture(1, "test/q");
+        painter.draw(stage, 500);
+        EXPECT_EQ(loads(), 3) << "not rasterised again when first drawn";
+        painter.prefetch("test/q");
+        EXPECT_FALSE(painter.prefetching()) << "nor when asked for while it is kept";
     }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);

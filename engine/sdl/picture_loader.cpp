@@ -1,0 +1,191 @@
+#include "picture_loader.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "picture_sizes.h"
+#include "pictures.h"
+#include "svg_raster.h"
+
+namespace sdl {
+
+namespace {
+
+std::atomic<long> g_rasterisations{0};
+
+// Problems with a file are told once per run of the program.
+void reportOnce(const std::string& path, const std::string& what) {
+    static std::mutex m;
+    static std::set<std::string> told;
+    std::lock_guard<std::mutex> lock(m);
+    if (told.insert(path).second) std::fprintf(stderr, "orrowen: picture %s: %s\n", path.c_str(), what.c_str());
+}
+
+bool fullyOpaque(SDL_Surface* surf) {
+    if (!surf->format->Amask) return true;
+    if (SDL_LockSurface(surf) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surf->h && opaque; ++y) {
+        auto* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
+        for (int x = 0; x < surf->w; ++x) {
+            Uint32 px;
+            std::memcpy(&px, row + x * 4, 4);
+            if ((px & surf->format->Amask) != surf->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surf);
+    return opaque;
+}
+
+// The smallest rectangle holding every pixel that is not fully transparent (at least 1 x 1).
+SDL_Rect inkBounds(SDL_Surface* surf) {
+    if (!surf->format->Amask || SDL_LockSurface(surf) != 0) return {0, 0, surf->w, surf->h};
+    int x0 = surf->w, y0 = surf->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surf->h; ++y) {
+        auto* row = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch;
+        for (int x = 0; x < surf->w; ++x) {
+            Uint32 px;
+            std::memcpy(&px, row + x * 4, 4);
+            if (!(px & surf->format->Amask)) continue;
+            x0 = std::min(x0, x), x1 = std::max(x1, x);
+            y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+    }
+    SDL_UnlockSurface(surf);
+    if (x1 < 0) return {0, 0, 1, 1};
+    return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+long pictureRasterisations() { return g_rasterisations; }
+
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy) {
+    RasterPicture p;
+    p.sx = sx, p.sy = sy;
+    if (eng::pictures::known(key)) {
+        auto sz = eng::pictures::size(key);
+        p.w = sz.w, p.h = sz.h;
+    }
+    p.inkW = p.w, p.inkH = p.h;
+    std::string path = assetDir + "/pictures/" + key + ".svg";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        reportOnce(path, "missing");
+        return p;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string data = ss.str();
+    auto declared = eng::pictures::svgSize(data);
+    if (!declared) {
+        reportOnce(path, "not a readable SVG (no width and height)");
+        return p;
+    }
+    if (!eng::pictures::known(key)) p.w = declared->w, p.h = declared->h, p.inkW = p.w, p.inkH = p.h;
+    // Rasterised at exactly the window's scale in each direction, so that a picture drawn at its
+    // own size is a plain copy, not a scaled one (much cheaper in software).
+    int W = std::max(1, static_cast<int>(std::lround(declared->w * sx)));
+    int H = std::max(1, static_cast<int>(std::lround(declared->h * sy)));
+    SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H);
+    ++g_rasterisations;
+    if (!surf || surf->w <= 0 || surf->h <= 0) {
+        reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
+        if (surf) SDL_FreeSurface(surf);
+        return p;
+    }
+    p.opaque = fullyOpaque(surf);
+    SDL_Rect ink = inkBounds(surf);
+    if (ink.w != surf->w || ink.h != surf->h) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, surf->format->format);
+        if (cut) {
+            p.inkX = ink.x * p.w / surf->w, p.inkY = ink.y * p.h / surf->h;
+            p.inkW = ink.w * p.w / surf->w, p.inkH = ink.h * p.h / surf->h;
+            SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(surf, &ink, cut, nullptr);
+            SDL_FreeSurface(surf);
+            surf = cut;
+        }
+    }
+    p.surface = surf;
+    return p;
+}
+
+// ---------------------------------------------------------------- PictureLoader
+
+PictureLoader::~PictureLoader() {
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    for (auto& [k, p] : ready_)
+        if (p.surface) SDL_FreeSurface(p.surface);
+}
+
+void PictureLoader::want(const std::string& key, double sx, double sy) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (!asked_.insert(key).second) return;
+    queue_.push_back(Job{key, sx, sy});
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_one();
+}
+
+std::map<std::string, RasterPicture> PictureLoader::takeReady() {
+    std::lock_guard<std::mutex> lock(m_);
+    std::map<std::string, RasterPicture> out;
+    out.swap(ready_);
+    for (auto& [k, p] : out) asked_.erase(k);
+    return out;
+}
+
+void PictureLoader::forget() {
+    std::lock_guard<std::mutex> lock(m_);
+    for (auto& job : queue_) asked_.erase(job.key);
+    queue_.clear();
+    for (auto& [k, p] : ready_) {
+        asked_.erase(k);
+        if (p.surface) SDL_FreeSurface(p.surface);
+    }
+    ready_.clear();
+}
+
+bool PictureLoader::busy() {
+    std::lock_guard<std::mutex> lock(m_);
+    return working_ || !queue_.empty();
+}
+
+void PictureLoader::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            wake_.wait(lock, [this] { return stop_ || !queue_.empty(); });
+            if (stop_) return;
+            job = queue_.front();
+            queue_.pop_front();
+            working_ = true;
+        }
+        RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy);
+        std::lock_guard<std::mutex> lock(m_);
+        auto [it, fresh] = ready_.emplace(job.key, p);
+        if (!fresh) {
+            if (it->second.surface) SDL_FreeSurface(it->second.surface);
+            it->second = p;
+        }
+        working_ = false;
+    }
+}
+
+}  // namespace sdl
