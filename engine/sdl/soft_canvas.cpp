@@ -78,25 +78,27 @@ public:
         }
         {
             std::lock_guard<std::mutex> lock(m_);
-            job_ = &job;
-            count_ = count;
-            next_ = 0;
+            next_ = 1 << 30;  // a worker late from the last frame finds nothing while this is set up
+            job_.store(&job);
+            count_.store(count);
             left_ = count;
+            next_ = 0;
             ++generation_;
         }
         wake_.notify_all();
         work();
         std::unique_lock<std::mutex> lock(m_);
         done_.wait(lock, [this] { return left_ == 0; });
-        job_ = nullptr;
     }
 
 private:
     void work() {
         for (;;) {
+            // A worker still here from the last frame may take a job of this one: it reads the
+            // current job, which lives until every job of it is done.
             int k = next_.fetch_add(1);
-            if (k >= count_) return;
-            (*job_)(k);
+            if (k >= count_.load()) return;
+            (*job_.load())(k);
             if (left_.fetch_sub(1) == 1) {
                 std::lock_guard<std::mutex> lock(m_);
                 done_.notify_one();
@@ -119,9 +121,8 @@ private:
     std::vector<std::thread> threads_;
     std::mutex m_;
     std::condition_variable wake_, done_;
-    const std::function<void(int)>* job_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0}, left_{0};
+    std::atomic<const std::function<void(int)>*> job_{nullptr};
+    std::atomic<int> count_{0}, next_{0}, left_{0};
     long generation_ = 0;
     bool stop_ = false;
 };
