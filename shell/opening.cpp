@@ -75,6 +75,7 @@ private:
         int s = std::min((f - 1) / kSceneFrames, 11);
         const Scene& sc = kScenes[s];
         double k = ((f - 1) - s * kSceneFrames) / double(kSceneFrames);
+        if (s != shownScene) ready(s);
         back->setPicture(1, std::string("bg/") + sc.bg);
         double e = applyEase(Ease::QuadOut, k);
         double zoom = sc.zoomFrom + (sc.zoomTo - sc.zoomFrom) * e;
@@ -105,7 +106,21 @@ private:
         title->x = 75;
     }
 
+    // Each scene makes the next one's pictures ready while it plays (the first is made during the
+    // logo, so it makes its own too); the first and the last also the title's, which a skip can
+    // bring at any moment.
+    void ready(int s) {
+        shownScene = s;
+        for (int n = s; n <= s + 1 && n < 12; ++n) {
+            fj.stage.prefetch(std::string("bg/") + kScenes[n].bg);
+            if (*kScenes[n].who) fj.stage.prefetch(std::string("portraits/") + kScenes[n].who + "/" + kScenes[n].face);
+        }
+        if (s == 0 || s == 11)
+            for (auto& key : titlePictures()) fj.stage.prefetch(key);
+    }
+
     MainStage& fj;
+    int shownScene = -1;
     Clip *camera, *back, *person;
     Shape *band, *fade;
     TextField *caption, *title;

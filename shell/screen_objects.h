@@ -42,6 +42,8 @@ Made makeMusicChannel(MainStage&, const std::string& name);
 Made makeEffectChannel(MainStage&, const std::string& name);
 Made makeVoiceChannel(MainStage&, const std::string& name);
 Made makeTitleBackdrop(MainStage&, const std::string& name);
+// The pictures of the title's first frame, to be made ready while the opening plays.
+const std::vector<std::string>& titlePictures();
 Made makeTitleArt(MainStage&, const std::string& name);
 Made makeMenuRow(MainStage&, const std::string& name);
 Made makeMenuPointer(MainStage&, const std::string& name);

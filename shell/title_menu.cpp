@@ -30,15 +30,23 @@ const Row* rowOf(const std::string& name) {
     return nullptr;
 }
 
+// The pictures the title shows on its first frame.
+const char* const kBackdropPicture = "ui/title_bg";
+const char* const kArtPicture = "ui/chuyin_mc";
+const char* const kGlowPicture = "ui/chuyin_glow";
+const char* const kStarsPicture = "ui/chuyin_stars";
+const char* const kRowPicture = "ui/menu_row";
+const char* const kPointerPicture = "ui/ants_mc";
+
 // The title artwork: the tower picture with its glow and stars layers. Over frames 1 to 60 the
 // whole piece slides left and shrinks a little to make room for a panel, the glow dims and the
 // stars drift up and out.
 class TitleArt : public Clip {
 public:
     explicit TitleArt(std::string n) : Clip(std::move(n), 60) {
-        for (int f = 1; f <= 60; ++f) setPicture(f, "ui/chuyin_mc");
-        glow = addChild(pictureClip("chuyin_glow", "ui/chuyin_glow"));
-        stars = addChild(pictureClip("chuyin_stars", "ui/chuyin_stars"));
+        for (int f = 1; f <= 60; ++f) setPicture(f, kArtPicture);
+        glow = addChild(pictureClip("chuyin_glow", kGlowPicture));
+        stars = addChild(pictureClip("chuyin_stars", kStarsPicture));
         mouseEnabled = false;
         mouseChildren = false;
         setAction(1, [this] { stop(); });
@@ -65,8 +73,14 @@ private:
 };
 }  // namespace
 
+const std::vector<std::string>& titlePictures() {
+    static const std::vector<std::string> keys{kBackdropPicture, kArtPicture,  kGlowPicture,
+                                               kStarsPicture,    kRowPicture, kPointerPicture};
+    return keys;
+}
+
 Made makeTitleBackdrop(MainStage&, const std::string& n) {
-    auto bg = pictureClip(n, "ui/title_bg");
+    auto bg = pictureClip(n, kBackdropPicture);
     bg->mouseEnabled = false;
     return bg;
 }
@@ -77,14 +91,14 @@ Made makeTitleArt(MainStage&, const std::string& n) { return std::make_shared<Ti
 Made makeMenuRow(MainStage&, const std::string& n) {
     const Row* r = rowOf(n);
     if (!r) return nullptr;
-    auto b = button(n, "ui/menu_row", kRowX, kParkedY, 260, 64, r->caption);
+    auto b = button(n, kRowPicture, kRowX, kParkedY, 260, 64, r->caption);
     b->captionSize = 28;
     b->mouseEnabled = false;
     return b;
 }
 
 Made makeMenuPointer(MainStage&, const std::string& n) {
-    auto p = pictureClip(n, "ui/ants_mc", kPointerX, kRows[0].pointerY);
+    auto p = pictureClip(n, kPointerPicture, kPointerX, kRows[0].pointerY);
     p->mouseEnabled = false;
     p->visible = false;
     return p;

@@ -92,3 +92,21 @@ TEST_F(Boot, TheEndingLeadsBackThroughTheWholeLogoSequence) {
     wait(14.1);
     EXPECT_TRUE(root->obj("tiao_btn")->visible);
 }
+
+// The opening tells the window which pictures come next: made during the logo, its first two
+// scenes and the title (a skip may come at once); then each scene the one after it.
+TEST_F(Boot, TheOpeningAsksAheadForItsNextSceneAndTheTitle) {
+    std::vector<std::string> asked;
+    stage.onPrefetch = [&](const std::string& key) { asked.push_back(key); };
+    auto wasAsked = [&](const std::string& key) { return std::find(asked.begin(), asked.end(), key) != asked.end(); };
+    root->goScreen(kTitle);  // the logo's objects go, to be made afresh
+    asked.clear();
+    root->goScreen(kLogo);
+    for (const char* key : {"bg/早上", "bg/公司门前", "ui/title_bg", "ui/chuyin_mc", "ui/menu_row"})
+        EXPECT_TRUE(wasAsked(key)) << key;
+    EXPECT_FALSE(wasAsked("bg/公司前台"));
+    wait(14 + 289 / 30.0 + 0.2);  // into the second scene
+    EXPECT_TRUE(wasAsked("bg/公司前台"));
+    EXPECT_TRUE(wasAsked("portraits/rcpn/开心A"));
+    stage.onPrefetch = nullptr;
+}
