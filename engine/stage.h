@@ -106,6 +106,9 @@ public:
     void prefetch(const std::string& pictureKey) {
         if (onPrefetch && !pictureKey.empty()) onPrefetch(pictureKey);
     }
+    // How many pictures asked for are not ready yet (0 headless).
+    std::function<int()> prefetchBacklog;
+    int prefetchPending() const { return prefetchBacklog ? prefetchBacklog() : 0; }
 
     void watchPlaying(std::shared_ptr<Clip> c);
 

@@ -1,6 +1,10 @@
 // From start-up to the title: the preloader, the logo with its caption and glint, the content
 // warning and the opening movie.
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "shell/content_loader.h"
 #include "shell/main_stage.h"
@@ -12,6 +16,16 @@ namespace game {
 using namespace eng;
 
 namespace {
+
+// The pictures of the logo and the content warning, and the skip button of the opening.
+const char* const kLogoPicture = "ui/logo_mc";
+const char* const kGlintPicture = "ui/fgp_mc";
+const char* const kSignPicture = "ui/fh_mc";
+const char* const kSkipPicture = "ui/tiao_btn";
+
+}  // namespace
+
+namespace {
 std::string logoText(MainStage& fj, const std::string& key) { return keyed(readKeyed(fj.config.assetDir + "/text/logo.tsv"), key); }
 
 // The glint sweeps a streak of light across the logo over its 60 frames.
@@ -20,7 +34,7 @@ public:
     Glint() : Clip("fgp_mc", 60) {
         x = 691, y = 300;
         mouseChildren = false;
-        streak = addChild(pictureClip("streak", "ui/fgp_mc"));
+        streak = addChild(pictureClip("streak", kGlintPicture));
         streak->picX = -60, streak->picY = -200;
         setAction(1, [this] { stop(); });
         pose(1);
@@ -52,13 +66,13 @@ Made makePreloadText(MainStage&, const std::string& n) { return textField(n, 375
 
 Made makeLogoObject(MainStage& fj, const std::string& n) {
     if (n == "logo_mc") {
-        auto logo = pictureClip(n, "ui/logo_mc", 691, 300);
+        auto logo = pictureClip(n, kLogoPicture, 691, 300);
         logo->picX = -180, logo->picY = -180;
         return logo;
     }
     if (n == "fgp_mc") return std::make_shared<Glint>();
     if (n == "fh_mc") {
-        auto sign = pictureClip(n, "ui/fh_mc", 575, 280);
+        auto sign = pictureClip(n, kSignPicture, 575, 280);
         sign->picX = -80, sign->picY = -80;
         return sign;
     }
@@ -76,7 +90,7 @@ Made makeLogoObject(MainStage& fj, const std::string& n) {
 }
 
 Made makeSkipButton(MainStage& fj, const std::string& n) {
-    auto b = button(n, "ui/tiao_btn", fj.W() - 150, fj.H() - 80, 120, 48, "跳过");
+    auto b = button(n, kSkipPicture, fj.W() - 150, fj.H() - 80, 120, 48, "跳过");
     return b;
 }
 
@@ -94,13 +108,36 @@ void MainStage::enterPreload() {
     std::weak_ptr<std::function<void()>> self = slice;
     *slice = [this, loader, self] {
         bool done = loader->step(256 * 1024);
-        jzz(static_cast<double>(loader->loaded()), static_cast<double>(loader->total()));
+        jzz(kFilesShare * static_cast<double>(loader->loaded()), static_cast<double>(loader->total()));
         if (done)
-            yjz();
+            preparePictures();
         else if (auto s = self.lock())
             stage.after(16, [s] { (*s)(); }, weak_from_this());
     };
     stage.after(16, [slice] { (*slice)(); }, weak_from_this());
+}
+
+// The pictures of the first screens are made ready before the logo (rasterised by the window in
+// the background), so that the logo, the opening and the title never wait for one; they fill the
+// bar's last part. A window that cannot say how far it is gets five seconds at most.
+void MainStage::preparePictures() {
+    std::vector<std::string> keys{kLogoPicture, kGlintPicture, kSignPicture, kSkipPicture};
+    for (auto& k : openingFirstPictures()) keys.push_back(k);
+    for (auto& k : titlePictures()) keys.push_back(k);
+    for (auto& k : keys) stage.prefetch(k);
+    const int asked = std::max(1, stage.prefetchPending());
+    const double started = stage.now();
+    auto poll = std::make_shared<std::function<void()>>();
+    std::weak_ptr<std::function<void()>> self = poll;
+    *poll = [this, asked, started, self] {
+        int left = stage.prefetchPending();
+        jzz(kFilesShare + (1 - kFilesShare) * (1 - std::min(1.0, static_cast<double>(left) / asked)), 1);
+        if (left == 0 || stage.now() - started > 5000)
+            yjz();
+        else if (auto p = self.lock())
+            stage.after(16, [p] { (*p)(); }, weak_from_this());
+    };
+    (*poll)();
 }
 
 void MainStage::jzz(double loaded, double total) {

@@ -38,6 +38,13 @@ const Scene kScenes[] = {
 };
 constexpr int kSceneFrames = 289;
 
+// The pictures scene n shows.
+std::vector<std::string> scenePictures(int n) {
+    std::vector<std::string> keys{std::string("bg/") + kScenes[n].bg};
+    if (*kScenes[n].who) keys.push_back(std::string("portraits/") + kScenes[n].who + "/" + kScenes[n].face);
+    return keys;
+}
+
 class OpeningClip : public Clip {
 public:
     explicit OpeningClip(MainStage& root) : Clip("op_mc", kOpeningFrames), fj(root) {
@@ -111,10 +118,8 @@ private:
     // bring at any moment.
     void ready(int s) {
         shownScene = s;
-        for (int n = s; n <= s + 1 && n < 12; ++n) {
-            fj.stage.prefetch(std::string("bg/") + kScenes[n].bg);
-            if (*kScenes[n].who) fj.stage.prefetch(std::string("portraits/") + kScenes[n].who + "/" + kScenes[n].face);
-        }
+        for (int n = s; n <= s + 1 && n < 12; ++n)
+            for (auto& key : scenePictures(n)) fj.stage.prefetch(key);
         if (s == 0 || s == 11)
             for (auto& key : titlePictures()) fj.stage.prefetch(key);
     }
@@ -129,5 +134,11 @@ private:
 }  // namespace
 
 Made makeOpening(MainStage& fj, const std::string&) { return std::make_shared<OpeningClip>(fj); }
+
+std::vector<std::string> openingFirstPictures() {
+    auto keys = scenePictures(0);
+    for (auto& key : scenePictures(1)) keys.push_back(key);
+    return keys;
+}
 
 }  // namespace game

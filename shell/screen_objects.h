@@ -37,6 +37,8 @@ Made makePreloadBar(MainStage&, const std::string& name);
 Made makePreloadText(MainStage&, const std::string& name);
 Made makeLogoObject(MainStage&, const std::string& name);  // logo, caption pieces, glint, warning
 Made makeOpening(MainStage&, const std::string& name);
+// The pictures of the opening's first two scenes.
+std::vector<std::string> openingFirstPictures();
 Made makeSkipButton(MainStage&, const std::string& name);
 Made makeMusicChannel(MainStage&, const std::string& name);
 Made makeEffectChannel(MainStage&, const std::string& name);

@@ -46,6 +46,7 @@ public:
     // Starts rasterising a picture in the background, to be drawn without waiting later.
     void prefetch(const std::string& key);
     bool prefetching() { return loader_.busy(); }
+    int prefetchPending() { return loader_.pending(); }
 
 private:
     struct Picture {

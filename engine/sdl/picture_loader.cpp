@@ -161,9 +161,9 @@ void PictureLoader::forget() {
     ready_.clear();
 }
 
-bool PictureLoader::busy() {
+int PictureLoader::pending() {
     std::lock_guard<std::mutex> lock(m_);
-    return working_ || !queue_.empty();
+    return static_cast<int>(queue_.size()) + (working_ ? 1 : 0);
 }
 
 void PictureLoader::run() {

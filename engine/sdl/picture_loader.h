@@ -45,7 +45,9 @@ public:
     // Forgets what is asked and not started, and what is ready (the scale changed).
     void forget();
     // Whether a picture asked for is still being rasterised or waits to be.
-    bool busy();
+    bool busy() { return pending() > 0; }
+    // How many pictures asked for are being rasterised or wait to be.
+    int pending();
 
 private:
     void run();

@@ -78,6 +78,7 @@ struct Session {
     eng::AudioOut* oldAudio = nullptr;
     std::function<void(eng::TextField*)> oldFocusHook;
     std::function<void(const std::string&)> oldPrefetchHook;
+    std::function<int()> oldBacklogHook;
     bool hooked = false;
     bool closeRequested = false;
 
@@ -86,6 +87,7 @@ struct Session {
         if (hooked) {
             stage.onFocusChange = oldFocusHook;
             stage.onPrefetch = oldPrefetchHook;
+            stage.prefetchBacklog = oldBacklogHook;
             stage.audio = oldAudio;
         }
         if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
@@ -280,7 +282,9 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     s.oldFocusHook = stage.onFocusChange;
     s.oldPrefetchHook = stage.onPrefetch;
     s.hooked = true;
+    s.oldBacklogHook = stage.prefetchBacklog;
     stage.onPrefetch = [&s](const std::string& key) { s.painter->prefetch(key); };
+    stage.prefetchBacklog = [&s] { return s.painter->prefetchPending(); };
     stage.audio = s.audio.get();
     stage.onFocusChange = [&s](eng::TextField* f) {
         if (s.oldFocusHook) s.oldFocusHook(f);

@@ -110,3 +110,43 @@ TEST_F(Boot, TheOpeningAsksAheadForItsNextSceneAndTheTitle) {
     EXPECT_TRUE(wasAsked("portraits/rcpn/开心A"));
     stage.onPrefetch = nullptr;
 }
+
+// After the files the preloader waits for the window to make the first screens' pictures ready,
+// the bar filling its last fifth; a window that never finishes holds it five seconds at most.
+TEST(PreloadPictures, WaitsForTheFirstScreensPicturesThenGoesOn) {
+    struct Case {
+        const char* what;
+        double readyAfterMs;  // after the files are read; < 0: never
+        double doneAfterMs;
+    } cases[] = {{"ready after a second", 1000, 1000}, {"never ready", -1, 5000}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::Stage stage{1150, 900, 30};
+        std::vector<std::string> asked;
+        double filesDone = -1;
+        stage.onPrefetch = [&](const std::string& key) { asked.push_back(key); };
+        stage.prefetchBacklog = [&] {
+            bool ready = c.readyAfterMs >= 0 && filesDone >= 0 && stage.now() >= filesDone + c.readyAfterMs;
+            return ready ? 0 : static_cast<int>(asked.size());
+        };
+        GameConfig config{ORROWEN_SOURCE_ASSETS, "/tmp/orrowen-preload-test"};
+        config.showLoading = true;
+        auto root = MainStage::start(stage, config, sharedData());
+        double done = -1;
+        bool partWay = false;
+        for (int k = 0; k < 2000 && done < 0; ++k) {
+            stage.advance(16);
+            double bar = root->obj("jzz_mc")->scaleX;
+            if (filesDone < 0 && !asked.empty()) filesDone = stage.now();
+            partWay |= filesDone >= 0 && bar >= MainStage::kFilesShare && bar < 1;
+            if (root->text("jzz_txt")->text == "已经加载完毕！") done = stage.now();
+        }
+        ASSERT_GE(filesDone, 0);
+        EXPECT_NEAR(done - filesDone, c.doneAfterMs, 40);
+        EXPECT_TRUE(partWay) << "the bar waits in its last part";
+        for (const char* key : {"ui/logo_mc", "ui/fh_mc", "bg/早上", "ui/title_bg"})
+            EXPECT_NE(std::find(asked.begin(), asked.end(), key), asked.end()) << key;
+        stage.onPrefetch = nullptr;
+        stage.prefetchBacklog = nullptr;
+    }
+}
