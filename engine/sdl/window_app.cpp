@@ -172,6 +172,13 @@ struct Session {
                 stage.pointerUp();
             return true;
         case SDL_KEYDOWN:
+            // F11 or Alt+Enter: fullscreen on the desktop's own mode, and back.
+            if ((e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) &&
+                !e.key.repeat) {
+                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                return true;
+            }
             // Backspace removes the last character of the focused input field.
             if (e.key.keysym.sym == SDLK_BACKSPACE) {
                 eng::TextField* f = stage.focus();

@@ -18,7 +18,8 @@ namespace {
 void printHelp() {
     std::cout <<
         "Usage: orrowen [OPTION]\n"
-        "Orrowen, a visual novel in Chinese. Click the arrow button or release the space bar to go on.\n"
+        "Orrowen, a visual novel in Chinese. Click the arrow button or release the space bar to go on;\n"
+        "F11 or Alt+Enter switches to the full screen and back.\n"
         "\n"
         "  --help        show this help and exit\n"
         "  --version     show the version and exit\n"

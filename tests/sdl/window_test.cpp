@@ -372,6 +372,30 @@ TEST_F(Window, InputReachesTheStageInStageCoordinates) {
     EXPECT_FALSE(stage.onFocusChange) << "the focus hook is taken back";
 }
 
+TEST_F(Window, F11AndAltEnterToggleFullscreen) {
+    opt.screenshotPath.clear();
+    std::vector<bool> full;
+    auto push = [](SDL_Keycode sym, Uint16 mod) {
+        SDL_Event k{};
+        k.type = SDL_KEYDOWN;
+        k.key.keysym.sym = sym;
+        k.key.keysym.mod = mod;
+        SDL_PushEvent(&k);
+    };
+    auto look = [&] {
+        SDL_Window* w = nullptr;  // the game's window, the only one open
+        for (Uint32 id = 1; id < 100 && !w; ++id) w = SDL_GetWindowFromID(id);
+        full.push_back(w && (SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP);
+    };
+    later(50, [&] { push(SDLK_F11, KMOD_NONE); });
+    later(100, [&] { look(); push(SDLK_F11, KMOD_NONE); });
+    later(150, [&] { look(); push(SDLK_RETURN, KMOD_LALT); });
+    later(200, [&] { look(); push(SDLK_RETURN, KMOD_NONE); });  // Enter alone is the game's
+    later(250, [&] { look(); stage.quit(); });
+    ASSERT_EQ(runIt(), 0);
+    EXPECT_EQ(full, (std::vector<bool>{true, false, true, true}));
+}
+
 TEST_F(Window, BackspaceRemovesTheLastCharacterOfTheFocusedField) {
     opt.screenshotPath.clear();
     auto f = std::make_shared<TextField>("name", 300, 50, 30);
