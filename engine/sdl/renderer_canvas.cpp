@@ -173,12 +173,17 @@ std::unique_ptr<Canvas> openCanvas(SDL_Window* window, std::string& why) {
             SDL_DestroyRenderer(r);
         }
     }
-    // A window surface kept in memory the X server can read directly is far cheaper to show
-    // than one copied through an OpenGL texture.
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-    auto c = windowCanvas(window);
-    if (!c) why = SDL_GetError();
-    return c;
+    // On X11 a window surface in memory the X server reads directly (shared memory) is far
+    // cheaper to show than one copied through an OpenGL texture. Elsewhere (Wayland) SDL's own
+    // choice stands: it may have no other way to show a surface.
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (video && std::strcmp(video, "x11") == 0)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    if (auto c = windowCanvas(window)) return c;
+    // No window surface at all: any renderer SDL has is better than no picture.
+    why = SDL_GetError();
+    if (SDL_Renderer* r = SDL_CreateRenderer(window, -1, 0)) return std::make_unique<RendererCanvas>(r, true);
+    return nullptr;
 }
 
 }  // namespace sdl
