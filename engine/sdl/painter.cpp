@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "utf8.h"
 
@@ -136,7 +137,31 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     followScale(ow / stage.width, oh / stage.height, nowMs);
     canvas_.clear(SDL_Color{0, 0, 0, 255});
     adoptPrefetched();
-    if (eng::DisplayObject* root = stage.root()) drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
+    if (eng::DisplayObject* root = stage.root()) {
+        drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
+        readyTheRest(*root);
+    }
+}
+
+void Painter::readyTheRest(const eng::DisplayObject& root) {
+    // A few at a time, only while the loader is idle and the cache has room to spare, so that
+    // what is on screen is never pushed out for what might come.
+    constexpr int kPerDraw = 4;
+    if (rsx_ <= 0 || bytes_ > kPictureBudget / 4 * 3 || loader_.busy()) return;
+    int asked = 0;
+    std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
+        auto want = [&](const std::string& key) {
+            if (asked < kPerDraw && !key.empty() && !pictures_.count(key) && loader_.want(key, rsx_, rsy_)) ++asked;
+        };
+        if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
+            want(b->upPic), want(b->overPic), want(b->downPic);
+        } else if (auto* c = dynamic_cast<const eng::Clip*>(&o)) {
+            want(c->picture());
+        }
+        for (auto& child : o.children())
+            if (asked < kPerDraw) walk(*child);
+    };
+    walk(root);
 }
 
 using eng::DisplayObject;

@@ -64,6 +64,9 @@ private:
     Picture& picture(const std::string& key);
     Picture& keep(const std::string& key, RasterPicture r);  // into the cache, ready to draw
     void adoptPrefetched();
+    // Makes ready, in the background, the pictures of what is hidden now (panels, the next
+    // faces) and of buttons' other looks, so that showing them never waits.
+    void readyTheRest(const eng::DisplayObject& root);
     void trim();
 
     void drawObject(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);

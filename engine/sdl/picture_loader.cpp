@@ -134,12 +134,13 @@ PictureLoader::~PictureLoader() {
         if (p.surface) SDL_FreeSurface(p.surface);
 }
 
-void PictureLoader::want(const std::string& key, double sx, double sy) {
+bool PictureLoader::want(const std::string& key, double sx, double sy) {
     std::lock_guard<std::mutex> lock(m_);
-    if (!asked_.insert(key).second) return;
+    if (!asked_.insert(key).second) return false;
     queue_.push_back(Job{key, sx, sy});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
+    return true;
 }
 
 std::map<std::string, RasterPicture> PictureLoader::takeReady() {

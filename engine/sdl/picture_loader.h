@@ -38,8 +38,8 @@ public:
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    // Asks for a picture at a scale; asking again for one already asked is nothing.
-    void want(const std::string& key, double sx, double sy);
+    // Asks for a picture at a scale; asking again for one already asked is nothing (false).
+    bool want(const std::string& key, double sx, double sy);
     // The pictures finished since the last call; the caller owns their surfaces.
     std::map<std::string, RasterPicture> takeReady();
     // Forgets what is asked and not started, and what is ready (the scale changed).

@@ -77,6 +77,23 @@ TEST(Painter, RasterisesAgainOnceANewWindowSizeHoldsStill) {
         EXPECT_EQ(loads(), 3) << "not rasterised again when first drawn";
         painter.prefetch("test/q");
         EXPECT_FALSE(painter.prefetching()) << "nor when asked for while it is kept";
+
+        // What is hidden now, and a button's other looks, are made ready after a draw.
+        for (const char* name : {"r", "s"})
+            std::ofstream(dir / "pictures" / "test" / (std::string(name) + ".svg"))
+                << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><rect width="40" height="40" fill="#3070c0"/></svg>)";
+        auto hidden = std::make_shared<eng::Clip>("hidden");
+        hidden->setPicture(1, "test/r");
+        hidden->visible = false;
+        root->addChild(hidden);
+        auto* b = root->addChild(std::make_shared<eng::Button>("b", 40, 40, "test/q", "test/s"));
+        painter.draw(stage, 600);
+        for (int k = 0; k < 400 && painter.prefetching(); ++k) SDL_Delay(5);
+        EXPECT_EQ(loads(), 5);
+        hidden->visible = true;
+        static_cast<eng::Button*>(b)->state = eng::Button::State::Over;
+        painter.draw(stage, 700);
+        EXPECT_EQ(loads(), 5) << "shown without rasterising";
     }
     SDL_DestroyRenderer(r);
     SDL_DestroyWindow(win);
