@@ -139,15 +139,16 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     adoptPrefetched();
     if (eng::DisplayObject* root = stage.root()) {
         drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
-        readyTheRest(*root);
+        if (!stage.animating()) readyTheRest(*root);
     }
 }
 
 void Painter::readyTheRest(const eng::DisplayObject& root) {
-    // A few at a time, only while the loader is idle and the cache has room to spare, so that
-    // what is on screen is never pushed out for what might come.
+    // A few at a time, when nothing moves (never competing with an animation for the processor),
+    // the loader is idle and half the cache is free, so that what is on screen is never pushed
+    // out for what might come.
     constexpr int kPerDraw = 4;
-    if (rsx_ <= 0 || bytes_ > kPictureBudget / 4 * 3 || loader_.busy()) return;
+    if (rsx_ <= 0 || bytes_ > kPictureBudget / 2 || loader_.busy()) return;
     int asked = 0;
     std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
         auto want = [&](const std::string& key) {

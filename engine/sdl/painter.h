@@ -65,7 +65,8 @@ private:
     Picture& keep(const std::string& key, RasterPicture r);  // into the cache, ready to draw
     void adoptPrefetched();
     // Makes ready, in the background, the pictures of what is hidden now (panels, the next
-    // faces) and of buttons' other looks, so that showing them never waits.
+    // faces) and of buttons' other looks, so that showing them never waits. Only after a draw
+    // in which nothing moves.
     void readyTheRest(const eng::DisplayObject& root);
     void trim();
 

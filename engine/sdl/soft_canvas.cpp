@@ -159,6 +159,27 @@ void fillRows(const Op& op, const Target& t, int ya, int yb) {
     }
 }
 
+// The row loops of a copy, without branches so that the compiler can work on several pixels at
+// once (and built a second time for AVX2, picked at start-up where the processor has it; not
+// under the sanitizers, whose runtime is not up yet when the choice is made).
+// Blending a transparent pixel leaves the destination as it was, an opaque one replaces it.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_ROWS
+#endif
+
+WIDE_ROWS void blendRow(uint32_t* d, const uint32_t* s, int n) {
+    for (int x = 0; x < n; ++x) d[x] = s[x] + scaled(d[x], 256 - (s[x] >> 24));
+}
+
+WIDE_ROWS void fadeRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = scaled(s[x], k);
+        d[x] = p + scaled(d[x], 256 - (p >> 24));
+    }
+}
+
 void copyRows(const Op& op, const Target& t, int ya, int yb) {
     const uint32_t* px = op.pixels->data();
     int n = op.x1 - op.x0;
@@ -171,11 +192,9 @@ void copyRows(const Op& op, const Target& t, int ya, int yb) {
         } else if (!op.blend) {
             for (int x = 0; x < n; ++x) d[x] = op.mod.apply(s[x]);
         } else if (plain) {
-            for (int x = 0; x < n; ++x) {
-                uint32_t p = s[x], a = p >> 24;
-                if (a == 255) d[x] = p;
-                else if (a) d[x] = over(p, d[x]);
-            }
+            blendRow(d, s, n);
+        } else if (op.mod.white) {
+            fadeRow(d, s, n, op.mod.ka);
         } else {
             for (int x = 0; x < n; ++x) {
                 uint32_t p = s[x];
