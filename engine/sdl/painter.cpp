@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "utf8.h"
 
@@ -42,7 +45,14 @@ Affine affineOf(const eng::DisplayObject& o) {
 
 
 Painter::Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs)
-    : canvas_(canvas), assetDir_(std::move(assetDir)), glyphs_(glyphs), loader_(assetDir_) {}
+    : canvas_(canvas), assetDir_(std::move(assetDir)), glyphs_(glyphs), loader_(assetDir_) {
+#ifdef __GLIBC__
+    // Pictures are rasterised on threads of their own, and glibc gives each thread a heap that
+    // keeps what it freed: a picture's worth of memory per thread, held for good. Two heaps are
+    // plenty for a game.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+}
 
 Painter::~Painter() { setRasterScale(0, 0); }
 
