@@ -291,7 +291,9 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     s.hooked = true;
     s.oldBacklogHook = stage.prefetchBacklog;
     stage.onPrefetch = [&s](const std::string& key) { s.painter->prefetch(key); };
-    stage.prefetchBacklog = [&s] { return s.painter->prefetchPending(); };
+    // On the fixed clock of a screenshot the game must not wait for the loader: its speed would
+    // decide what the frame at a given time shows.
+    if (!opt.fixedStep) stage.prefetchBacklog = [&s] { return s.painter->prefetchPending(); };
     stage.audio = s.audio.get();
     stage.onFocusChange = [&s](eng::TextField* f) {
         if (s.oldFocusHook) s.oldFocusHook(f);

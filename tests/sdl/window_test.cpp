@@ -122,6 +122,18 @@ struct Window : ::testing::Test {
     }
     // A call at a stage time, guarded by nothing.
     void later(double ms, std::function<void()> fn) { stage.clock().at(ms, std::move(fn)); }
+    // Whether the window offered to make pictures ready, and to tell how far it is, while it ran;
+    // and both are taken back afterwards.
+    std::pair<bool, bool> hooksWhileRunning() {
+        std::pair<bool, bool> seen{false, false};
+        later(50, [&] {
+            seen = {static_cast<bool>(stage.onPrefetch), static_cast<bool>(stage.prefetchBacklog)};
+            stage.quit();
+        });
+        EXPECT_EQ(runIt(), 0);
+        EXPECT_FALSE(stage.onPrefetch || stage.prefetchBacklog) << "the hooks are taken back";
+        return seen;
+    }
     int runIt() {
         int exits = 0;
         int code = sdl::run(stage, opt, [&] { ++exits; });
@@ -394,6 +406,19 @@ TEST_F(Window, F11AndAltEnterToggleFullscreen) {
     later(250, [&] { look(); stage.quit(); });
     ASSERT_EQ(runIt(), 0);
     EXPECT_EQ(full, (std::vector<bool>{true, false, true, true}));
+}
+
+// The window makes pictures ready when asked and tells how far it is, except on the fixed clock
+// of a screenshot, where waiting for it would let its speed decide what the frame shows.
+TEST_F(Window, PicturesAskedForAheadAndTheWaitForThemOnlyOnTheRealClock) {
+    opt.screenshotPath.clear();
+    opt.fixedStep = false;
+    EXPECT_EQ(hooksWhileRunning(), std::make_pair(true, true));
+}
+
+TEST_F(Window, OnTheFixedClockPicturesAreAskedForButNotWaitedFor) {
+    opt.screenshotPath.clear();
+    EXPECT_EQ(hooksWhileRunning(), std::make_pair(true, false));
 }
 
 TEST_F(Window, BackspaceRemovesTheLastCharacterOfTheFocusedField) {
