@@ -88,7 +88,14 @@ protected:
     void startNewGame(const std::string& name = "小明", const std::string& sex = "♂") {
         wait(15);
         click("tiao_btn");
-        wait(3.5);
+        newGameFromTitle(name, sex);
+        ASSERT_EQ(root->currentLabel(), kPlay);
+        ASSERT_EQ(root->i, 0);
+    }
+    // From the title just entered, through creation, into the play screen; `settle` seconds after
+    // the confirm (7 reach the first line).
+    void newGameFromTitle(const std::string& name, const std::string& sex = "♂", double settle = 7) {
+        wait(3.5);  // the menu slides in
         click("start_btn");
         wait(2);
         click(sex == "♀" ? "gz_mc" : "bz_mc");
@@ -97,9 +104,7 @@ protected:
         click("qr_btn");
         wait(1);
         click("qrk_mc.qr_btn");
-        wait(7);
-        ASSERT_EQ(root->currentLabel(), kPlay);
-        ASSERT_EQ(root->i, 0);
+        wait(settle);
     }
     // Advances until line `target` of the current chapter is on screen.
     bool advanceTo(int target) {

@@ -16,16 +16,7 @@ TEST_F(GameFixture, ADecisionLeftForTheTitleDoesNotWaitInTheNextGame) {
     ASSERT_TRUE(click("tsk_mc.fh_btn"));
     ASSERT_EQ(root->currentLabel(), kTitle);
     EXPECT_TRUE(root->decisionHandlers.empty());
-    wait(3.5);
-    click("start_btn");
-    wait(2);
-    click("bz_mc");
-    click("sr_txt");
-    stage.textInput("小红");
-    click("qr_btn");
-    wait(1);
-    click("qrk_mc.qr_btn");
-    wait(7);
+    newGameFromTitle("小红");
     ASSERT_EQ(root->i, 0);
     EXPECT_TRUE(root->decisionHandlers.empty());
     ASSERT_TRUE(advance());

@@ -117,7 +117,9 @@ TEST_F(Popups, MusicLevelZeroStaysSilent) {
     root->BGM切换("自宅");
     for (int k = 0; k < 10; ++k) {
         wait(0.1);
-        if (mixer.playing[0] == "自宅") EXPECT_EQ(mixer.volume[0], 0);
+        if (mixer.playing[0] == "自宅") {
+            EXPECT_EQ(mixer.volume[0], 0);
+        }
     }
     EXPECT_EQ(mixer.playing[0], "自宅");
     EXPECT_EQ(mixer.volume[0], 0);

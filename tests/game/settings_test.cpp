@@ -146,16 +146,7 @@ TEST_F(Settings, ANewBoxShowsTheLevelsInForce) {
     EXPECT_FALSE(root->typing());
     EXPECT_FALSE(stage.keys().has(eng::Ev::KeyUp, "空格按下01"));
     // A new game: a new box, showing 0.6, 1 and 0.
-    wait(3.5);  // the menu slides in
-    click("start_btn");
-    wait(2);
-    click("bz_mc");
-    click("sr_txt");
-    stage.textInput("小红");
-    click("qr_btn");
-    wait(1);
-    click("qrk_mc.qr_btn");
-    wait(1);
+    newGameFromTitle("小红", "♂", 1);
     ASSERT_EQ(root->currentLabel(), kPlay);
     int boxes = 0;
     for (auto& c : root->children()) boxes += c->name == "tsk_mc";

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "first_line.h"
 #include "painter.h"
 #include "picture_sizes.h"
 #include "shell/asset_dir.h"
@@ -62,30 +63,8 @@ int main(int argc, char** argv) {
     eng::Stage stage(1150, 900, 30);
     sdl::registerPictureSizes(assets);
     GameConfig config{assets, std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") + "/orrowen-bench-data"};
-    auto root = std::make_shared<MainStage>(stage, config, data.story);
-    root->script01 = data.script01;
-    root->script02 = data.script02;
-    stage.setRoot(root);
-    root->boot();
-    stage.advance(0);
-    // To the first line of chapter one, as a player would.
-    auto click = [&](const std::string& p) {
-        if (auto* o = root->obj(p)) stage.clickObject(*o);
-        stage.advance(0);
-    };
-    stage.advance(15000);
-    click("tiao_btn");
-    stage.advance(3500);
-    click("start_btn");
-    stage.advance(2000);
-    click("bz_mc");
-    click("sr_txt");
-    stage.textInput("小明");
-    click("qr_btn");
-    stage.advance(1000);
-    click("qrk_mc.qr_btn");
-    stage.advance(7000);
-    if (root->currentLabel() != kPlay) {
+    auto root = bench::atFirstLine(stage, config, data);
+    if (!root) {
         std::fprintf(stderr, "bench: the story did not start\n");
         return 1;
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "first_line.h"
 #include "picture_sizes.h"
 #include "save/slot_card.h"
 #include "shell/asset_dir.h"
@@ -46,30 +47,12 @@ int main(int argc, char** argv) {
     }
     eng::Stage stage(1150, 900, 30);
     eng::pictures::registerFolder(assets);
-    auto root = std::make_shared<MainStage>(stage, GameConfig{assets, dir}, data.story);
-    root->script01 = data.script01;
-    root->script02 = data.script02;
-    stage.setRoot(root);
-    root->boot();
-    stage.advance(0);
-    auto click = [&](const std::string& p) {
-        auto* o = root->obj(p);
-        bool took = o && stage.clickObject(*o);
-        stage.advance(0);
-        return took;
-    };
-    stage.advance(15000);
-    click("tiao_btn");
-    stage.advance(3500);
-    click("start_btn");
-    stage.advance(2000);
-    click("bz_mc");
-    click("sr_txt");
-    stage.textInput("小明");
-    click("qr_btn");
-    stage.advance(1000);
-    click("qrk_mc.qr_btn");
-    stage.advance(7000);
+    auto root = bench::atFirstLine(stage, GameConfig{assets, dir}, data);
+    if (!root) {
+        std::fprintf(stderr, "bench: the story did not start\n");
+        return 1;
+    }
+    auto click = [&](const std::string& p) { return bench::click(stage, *root, p); };
     for (int k = 0; k < 12; ++k) {
         stage.advance(3000);
         stage.keyUp(32);
