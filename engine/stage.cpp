@@ -206,9 +206,11 @@ DisplayObject* Stage::hitIn(DisplayObject& o, double x, double y) const {
 }
 
 DisplayObject* Stage::hitTest(double x, double y) const {
-    if (!root_) return nullptr;
+    if (!root_ || !(x >= 0 && x < width && y >= 0 && y < height)) return nullptr;
     DisplayObject* h = hitIn(*root_, x, y);
-    return h == root_.get() ? nullptr : h;
+    if (h == root_.get()) return nullptr;
+    if (DisplayObject* modal = modalLayer ? modalLayer() : nullptr; h && modal && !modal->contains(h)) return nullptr;
+    return h;
 }
 
 std::vector<DisplayObject*> Stage::chain(DisplayObject* o) {
@@ -313,6 +315,7 @@ void Stage::setFocus(TextField* f) {
 void Stage::textInput(const std::string& s) {
     TextField* f = focus();
     if (!f || !f->visibleOnStage()) return;
+    if (DisplayObject* modal = modalLayer ? modalLayer() : nullptr; modal && !modal->contains(f)) return;
     f->composition.clear();
     f->type(s);
     Event e{Ev::TextInput, f, nullptr, px_, py_, 0};
@@ -366,9 +369,10 @@ bool Stage::clickObject(DisplayObject& o) {
     ownArea(o, x0, y0, x1, y1);
     double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     o.localToGlobal(cx, cy);
-    pointerMove(cx, cy);
     DisplayObject* hit = hitTest(cx, cy);
-    bool took = hit && o.contains(hit);
+    if (!hit || !o.contains(hit)) return false;
+    pointerMove(cx, cy);
+    bool took = true;
     pointerDown();
     pointerUp();
     return took;

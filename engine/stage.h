@@ -91,10 +91,15 @@ public:
     void setComposition(const std::string& s);
     double pointerX() const { return px_; }
     double pointerY() const { return py_; }
-    // The topmost object under a stage point that takes the pointer.
+    // The topmost object under a stage point that takes the pointer: nothing outside the stage,
+    // and nothing outside the modal layer while one is up.
     DisplayObject* hitTest(double x, double y) const;
+    // The object that alone takes the pointer and typing while it is up (a question waiting for
+    // its answer, a panel the story waits behind); nullptr when none is. Set by the game.
+    std::function<DisplayObject*()> modalLayer;
     // Moves the pointer to the middle of an object and presses and releases it there, as a player
-    // would. Returns whether the press landed on the object (or something inside it).
+    // would. When that point is outside the stage, or something else takes the pointer there, a
+    // player could not click the object: nothing is pressed and the result is false.
     bool clickObject(DisplayObject& o);
     TextField* focus() const { return focus_.lock().get(); }
     void setFocus(TextField* f);

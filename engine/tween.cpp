@@ -19,8 +19,11 @@ void Tweens::apply(DisplayObject& o, const Tween& t, double k) {
     for (auto& tr : t.tracks) o.setProp(tr.prop, tr.from + (tr.to - tr.from) * e);
 }
 
-void Tweens::fromTo(DisplayObject& o, Prop p, double from, double to, double seconds, Ease ease) {
+void Tweens::fromTo(DisplayObject& o, Prop p, double from, double to, double seconds, Ease ease,
+                    std::weak_ptr<void> owner) {
     auto t = std::make_shared<Tween>();
+    t->owned = hasOwner(owner);
+    t->owner = std::move(owner);
     t->target = o.weak_from_this();
     t->key = &o;
     t->tracks = {{p, from, to}};
@@ -55,6 +58,8 @@ void Tweens::to(DisplayObject& o, std::vector<std::pair<Prop, double>> targets, 
     t->started = false;
     t->autoAlpha = opt.autoAlpha;
     t->onComplete = std::move(opt.onComplete);
+    t->owned = hasOwner(opt.owner);
+    t->owner = std::move(opt.owner);
     t->id = ++nextId_;
     uint64_t id = t->id;
     if (opt.delay <= 0) {
@@ -62,7 +67,7 @@ void Tweens::to(DisplayObject& o, std::vector<std::pair<Prop, double>> targets, 
     } else {
         t->startEntry = clock_.at(t->start, [this, id] {
             for (auto& r : running_)
-                if (r->id == id && !r->started) begin(*r);
+                if (r->id == id && !r->started && !r->dropped()) begin(*r);
         }, t);
     }
     t->endEntry = clock_.at(t->end, [this, id] { finish(id); }, t);
@@ -78,9 +83,13 @@ void Tweens::begin(Tween& t) {
     touchIfShown(*o);
 }
 
-void Tweens::killManaged(DisplayObject& o) {
+void Tweens::killManaged(DisplayObject& o) { kill(o, true); }
+
+void Tweens::killAll(DisplayObject& o) { kill(o, false); }
+
+void Tweens::kill(DisplayObject& o, bool managedOnly) {
     auto it = std::remove_if(running_.begin(), running_.end(), [&](const std::shared_ptr<Tween>& t) {
-        if (t->key != &o || !t->managed) return false;
+        if (t->key != &o || (managedOnly && !t->managed)) return false;
         if (t->startEntry) clock_.cancel(t->startEntry);
         clock_.cancel(t->endEntry);
         return true;
@@ -94,7 +103,7 @@ void Tweens::finish(uint64_t id) {
     std::shared_ptr<Tween> t = *it;
     running_.erase(it);
     auto o = t->target.lock();
-    if (!o) return;
+    if (!o || t->dropped()) return;
     if (!t->started) begin(*t);
     apply(*o, *t, 1.0);
     touchIfShown(*o);
@@ -104,13 +113,18 @@ void Tweens::finish(uint64_t id) {
 
 void Tweens::update() {
     double now = clock_.now();
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& t) { return t->target.expired(); }),
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [this](auto& t) {
+                       if (!t->dropped()) return false;
+                       if (t->startEntry) clock_.cancel(t->startEntry);
+                       clock_.cancel(t->endEntry);
+                       return true;
+                   }),
                    running_.end());
     // Work on a snapshot: setting a clip's playhead may run frame actions that start tweens.
     auto snapshot = running_;
     bool seen = false;
     for (auto& t : snapshot) {
-        if (!t->started || now < t->start) continue;
+        if (!t->started || now < t->start || t->dropped()) continue;
         auto o = t->target.lock();
         if (!o) continue;
         double span = t->end - t->start;
@@ -125,14 +139,14 @@ void Tweens::update() {
 bool Tweens::movesShown(const Stage& stage) const {
     double now = clock_.now();
     for (auto& t : running_) {
-        if (!t->started || now < t->start) continue;
+        if (!t->started || now < t->start || t->dropped()) continue;
         if (auto o = t->target.lock(); o && stage.shows(*o)) return true;
     }
     return false;
 }
 
 size_t Tweens::running(const DisplayObject& o) const {
-    return std::count_if(running_.begin(), running_.end(), [&](auto& t) { return t->key == &o; });
+    return std::count_if(running_.begin(), running_.end(), [&](auto& t) { return t->key == &o && !t->dropped(); });
 }
 
 }  // namespace eng

@@ -23,15 +23,21 @@ struct TweenOptions {
     std::function<void()> onComplete;
     // Tweens alpha and shows the object when it starts, hides it when it ends at alpha 0.
     bool autoAlpha = false;
+    // The sequence the tween is a step of (eng::Sequence::token): once it has expired the tween
+    // is dropped where it stands and its callback never runs.
+    std::weak_ptr<void> owner;
 };
 
 class Tweens {
 public:
     explicit Tweens(Scheduler& clock) : clock_(clock) {}
 
-    void fromTo(DisplayObject& o, Prop p, double from, double to, double seconds, Ease ease);
+    void fromTo(DisplayObject& o, Prop p, double from, double to, double seconds, Ease ease,
+                std::weak_ptr<void> owner = {});
     void to(DisplayObject& o, std::vector<std::pair<Prop, double>> targets, double seconds, TweenOptions opt = {});
     void killManaged(DisplayObject& o);
+    // Stops every tween on the object, of both kinds, without their callbacks.
+    void killAll(DisplayObject& o);
 
     // Moves every running tween to the clock's time.
     void update();
@@ -55,12 +61,19 @@ private:
         bool started;  // from-values taken
         bool autoAlpha;
         std::function<void()> onComplete;
+        std::weak_ptr<void> owner;
+        bool owned = false;
+        bool dropped() const { return target.expired() || (owned && owner.expired()); }
         uint64_t startEntry = 0, endEntry = 0;
         uint64_t id;
     };
     void begin(Tween& t);
     void finish(uint64_t id);
     static void apply(DisplayObject& o, const Tween& t, double k);
+    void kill(DisplayObject& o, bool managedOnly);
+    static bool hasOwner(const std::weak_ptr<void>& w) {
+        return w.owner_before(std::weak_ptr<void>{}) || std::weak_ptr<void>{}.owner_before(w);
+    }
 
     Scheduler& clock_;
     std::vector<std::shared_ptr<Tween>> running_;

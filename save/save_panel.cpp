@@ -145,6 +145,20 @@ void MainStage::makeSavePanel() {
     raiseCursor();
 }
 
+bool MainStage::savePanelOpen() const {
+    auto* p = obj("cd_mc");
+    return p && p->visible;
+}
+
+void MainStage::closeSavePanel() {
+    if (auto* p = obj("cd_mc")) p->visible = false;
+}
+
+void MainStage::showStoryButtons(bool shown) {
+    for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn", "dhk_mc.auto_btn"})
+        if (auto* o = obj(b)) o->visible = shown;
+}
+
 void MainStage::显示存档(const Event&) {
     if (auto* p = get<存档面板>("cd_mc")) p->open(true);
 }

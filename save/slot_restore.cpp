@@ -75,11 +75,22 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
         fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":false");
         return;
     }
+    SlotProgress p = readSlot(records[0].get());
+    // A slot whose chapter and line lead nowhere would leave the game on a screen with no line
+    // and no way on: it is refused, and the game stays as it was.
+    if (!fj.resumable(p.zs, p.line)) {
+        fj.上浮提示("这个档案的进度无法继续，读取已取消。");
+        fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":false,\"reason\":\"not resumable\"");
+        return;
+    }
     // From the title the panel leaves the stage with the title screen; it lives until we are done.
     auto keep = panel.shared_from_this();
     panel.visible = false;
+    // What was open or running for the moment being left goes: the shop, a question, the chapter
+    // card's chain, a shake.
+    fj.closeModalOverlays();
+    bool cardCut = fj.cancelSequences();
 
-    SlotProgress p = readSlot(records[0].get());
     fj.zs = p.zs;
     fj.i = p.line;
     fj.BGM切换(p.bgm);
@@ -120,17 +131,19 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     // From the title the box slides in from below. The saved line's own rule may shake the box,
     // and a shake returns to where the box stood when it began: so the box takes its resting
     // place before the line's rule runs, and the slide is drawn after it.
-    auto* box = fromTitle ? fj.obj("dhk_mc") : nullptr;
+    // In game, a chapter card cut short had the box parked and the play input off: both come back.
+    auto* box = fromTitle || cardCut ? fj.obj("dhk_mc") : nullptr;
     if (box) {
         fj.stage.tweens().killManaged(*box);
         box->y = 706;
         fj.返回原帧();
     }
+    if (!fromTitle) fj.showStoryButtons(true);
     fj.剧情文本();
     fj.选项读取隐藏();
     withholdReplayedChanges(fj);
     fj.第一流程();
-    if (box) fj.stage.tweens().fromTo(*box, Prop::Y, 1000, 706, 1, Ease::BackInOut);
+    if (box && fromTitle) fj.stage.tweens().fromTo(*box, Prop::Y, 1000, 706, 1, Ease::BackInOut);
     fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + fj.stateJson());
 }
 

@@ -158,13 +158,16 @@ void MainStage::下一步(const Event&) {
 
 void MainStage::姓名确认框() {
     obj("qr_btn")->x = W() + 100;
-    std::string q = "姓名：" + text("sr_txt")->text + " 性别：" + sex + " ,确认以此角色开始游戏吗？（性别不同游戏难度、剧情各有差异）";
+    std::string name = text("sr_txt")->text, asked = sex;
+    std::string q = "姓名：" + name + " 性别：" + asked + " ,确认以此角色开始游戏吗？（性别不同游戏难度、剧情各有差异）";
+    // The game starts with what the question showed, whatever happened behind it.
     askConfirm(q,
-               [this] {
+               [this, name, asked] {
                    auto* qr = obj("qr_btn");
                    qr->off(Ev::Click, "下一步");
                    qr->x = W() - 100;
-                   jsm = text("sr_txt")->text;
+                   jsm = name;
+                   sex = asked;
                    stage.setFocus(nullptr);
                    note("name", "\"jsm\":" + Trace::quote(jsm) + ",\"sex\":" + Trace::quote(sex));
                    goScreen(kPlay);

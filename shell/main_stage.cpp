@@ -23,7 +23,9 @@ MainStage::MainStage(Stage& s, GameConfig c, StoryData st)
     setAction(6, [this] { enterEnding(); });
 }
 
-MainStage::~MainStage() = default;
+MainStage::~MainStage() {
+    if (Stage::exists()) stage.modalLayer = nullptr;
+}
 
 std::shared_ptr<MainStage> MainStage::start(Stage& stage, GameConfig config, const GameData& data, Trace* trace) {
     auto root = std::make_shared<MainStage>(stage, std::move(config), data.story);
@@ -44,6 +46,7 @@ void MainStage::boot() {
     sb_mc->mouseEnabled = false;
     sb_mc->mouseChildren = false;
     on(Ev::MouseMove, "鼠标跟随", [this](const Event& e) { 鼠标跟随(e); });
+    stage.modalLayer = [this] { return modalLayer(); };
     note("screen", "\"label\":\"\"");
     enterPreload();
 }
@@ -62,8 +65,19 @@ void MainStage::raiseCursor() {
 void MainStage::goScreen(const std::string& label) { gotoAndStop(label); }
 
 void MainStage::frameChanged(int from, int to) {
-    // A waiting decision's handlers go with the options of the screen being left.
-    if (from != to) decisionHandlers.clear();
+    if (from != to) {
+        // A waiting decision's handlers go with the options of the screen being left.
+        decisionHandlers.clear();
+        // Leaving play by any path: the story's input goes, and a line still typing stops, so that
+        // nothing attaches the space bar again on another screen.
+        if (from == frameOf(kPlay)) {
+            detachPlayInput();
+            stopTypewriter();
+        }
+        // Nothing of the moment being left runs on or stays open over the new screen.
+        cancelSequences();
+        closeOverlaysFor(currentLabel());
+    }
     placeScreenObjects(from, to);
     note("screen", "\"label\":" + Trace::quote(currentLabel()));
 }
@@ -115,6 +129,7 @@ void MainStage::enterLogo() {
 void MainStage::enterTitle() {
     stop();
     raiseCursor();
+    sb_mc->visible = true;  // the ending hides it; the title and what follows show it
     resetForTitle();
     BGM切换("love");
     菜单滑入();
@@ -122,6 +137,7 @@ void MainStage::enterTitle() {
 
 void MainStage::enterCreation() {
     raiseCursor();
+    sb_mc->visible = true;
     stop();
     // The creation screen's own set-up.
     if (auto* q = obj("qr_btn")) q->visible = false;
@@ -151,6 +167,7 @@ void MainStage::enterPlay() {
     makeSettingsBox();
     makeSavePanel();
     raiseCursor();
+    sb_mc->visible = true;
     if (zs == 1 && i == -1) {
         BGM切换("开场");
         text("dhk_mc.jsm_txt")->text = jsm;

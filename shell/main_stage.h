@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "display.h"
+#include "sequence.h"
 #include "stage.h"
 #include "shell/play_state.h"
 #include "story/dialogue_line.h"
@@ -65,6 +66,32 @@ public:
     void 鼠标跟随(const eng::Event& e);
     void goScreen(const std::string& label);
     void raiseCursor();
+
+    // ---- overlays and running sequences (shell/overlays.cpp): what may stay open on which
+    // screen, what the story waits behind, and what a screen change or a restore cancels.
+    // Closes every overlay that does not belong to the screen being entered.
+    void closeOverlaysFor(const std::string& screen);
+    // Closes the open overlays the story waits behind (a restore puts a new moment in their place).
+    void closeModalOverlays();
+    // True while an overlay is open that the story waits behind: no step from the player then.
+    bool storyWaits() const;
+    // The one object that takes the pointer while a modal overlay is up (nullptr: none is).
+    eng::DisplayObject* modalLayer() const;
+    // Stops the sequences of the moment: the chapter card or transition, the story end, shakes.
+    // Returns whether a chapter card or transition was cut short.
+    bool cancelSequences();
+    eng::Sequence chapterSeq;  // chapter card, and the passage into chapter two before it
+    eng::Sequence endSeq;      // the story end's fade into the ending
+    // A running shake: its object, and the place it goes back to.
+    struct Shake {
+        std::weak_ptr<eng::DisplayObject> object;
+        double homeX = 0, homeY = 0;
+        std::shared_ptr<eng::Timer> timer;
+    };
+    std::vector<Shake> shakes;
+    void stopShakes();  // every object shaking goes back home at once
+    // Whether a slot of this chapter and stored line can be picked up again (a line of its table).
+    bool resumable(int chapter, int storedLine) const;
 
     // ---- boot, logo and opening
     void jzz(double loaded, double total);
@@ -168,6 +195,8 @@ public:
 
     // ---- shop
     void 显示商店();
+    bool shopOpen() const;
+    void closeShop();  // the shop leaves at once without a step of the story
 
     // ---- saves
     std::shared_ptr<class SaveStore> lso;  // the store "Test09", open from the first logo to the end
@@ -182,6 +211,9 @@ public:
     void 显示存档(const eng::Event& e);
     void 显示加载(const eng::Event& e);
     void 开场读档(eng::DisplayObject& card, const std::string& question);
+    bool savePanelOpen() const;
+    void closeSavePanel();
+    void showStoryButtons(bool shown);  // the dialogue box's save, load and auto buttons
 
     // ---- popups, sound, settings
     void 上浮提示(const std::string& cs);
@@ -190,6 +222,9 @@ public:
     void askConfirm(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel,
                     bool overPanels, bool vanishOnConfirm);
     void 显示确认框(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel = {});
+    bool confirmPending() const;  // a question waits for its answer
+    void closeConfirm();          // the question is dropped unanswered and the box parked
+    std::string confirmScreen;    // the screen whose question the box holds
     void 音效(const std::string& label);
     void 配音(const std::string& label);
     void BGM切换(const std::string& label);
@@ -198,6 +233,8 @@ public:
     void 音效控制(const eng::Event& e);
     void BGM控制(const eng::Event& e);
     void makeSettingsBox();
+    bool settingsOpen() const;
+    void closeSettingsBox();  // hidden and parked at once, its buttons dead
     void makeSavePanel();
     void fillVolumeButtons();
     double dqyl = 1;  // the music level chosen by the player

@@ -227,9 +227,11 @@ void ShopPanel::显示商店() {
     get<TextField>("rmb_txt")->text = std::to_string(root.rmb);
     if (auto* name = root.text("dhk_mc.jsm_txt")) name->text = root.jsm;
     visible = true;
+    // Opened again while open, the shopkeeper is already standing aside.
+    bool again = open_;
     open_ = true;
     if (auto* qr = root.obj("qr_btn")) qr->x = root.W() + 100;
-    if (auto* keeper = root.obj("grcr_mc"))
+    if (auto* keeper = root.obj("grcr_mc"); keeper && !again)
         root.stage.tweens().to(*keeper, {{Prop::X, root.W() / 5}, {Prop::Y, keeper->y + 200}}, 1);
     for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn", "dhk_mc.auto_btn"})
         if (auto* o = root.obj(b)) o->visible = false;
@@ -297,6 +299,24 @@ void ShopPanel::购物结束() {
     root.第一流程();
 }
 
+void ShopPanel::close() {
+    auto& root = *fj01;
+    bool was = open_;
+    stopGuard();
+    visible = false;
+    open_ = false;
+    // A page turn cut short: the slots stand still again and both arrows work.
+    for (int s = 1; s <= 4; ++s) {
+        root.stage.tweens().killAll(*slot(s));
+        slot(s)->x = kSlotX;
+        slot(s)->alpha = 1;
+    }
+    child("you_btn")->on(Ev::Click, "下一页", [this](const Event& e) { 下一页(e); });
+    child("zuo_btn")->on(Ev::Click, "上一页", [this](const Event& e) { 上一页(e); });
+    root.showStoryButtons(true);
+    if (was) root.note("shop", "\"state\":\"closed\",\"rmb\":" + std::to_string(root.rmb));
+}
+
 // ---------------------------------------------------------------- pages
 
 void ShopPanel::下一页(const Event&) {
@@ -361,6 +381,15 @@ Made makeShop(MainStage& fj, const std::string&) {
 
 void MainStage::显示商店() {
     if (auto* shop = get<ShopPanel>("gmk_mc")) shop->显示商店();
+}
+
+bool MainStage::shopOpen() const {
+    auto* shop = get<ShopPanel>("gmk_mc");
+    return shop && shop->isOpen();
+}
+
+void MainStage::closeShop() {
+    if (auto* shop = get<ShopPanel>("gmk_mc")) shop->close();
 }
 
 }  // namespace game

@@ -52,6 +52,9 @@ public:
     void 显示商店();
     void 离开商店(const eng::Event& e);
     void 购物结束();
+    // Leaves at once, without the question and without moving the story on (a restore or a
+    // screen change puts another moment in place of the shop's).
+    void close();
     void 强关侦听();
     void 货架编号01() { fillPage(1); }
     void 货架编号02() { fillPage(2); }

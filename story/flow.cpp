@@ -156,6 +156,7 @@ void MainStage::openDecision(int number, int line) {
 }
 
 void MainStage::返回原帧() {
+    chapterSeq.finished();
     clip("gd_mc")->gotoAndStop(1);
     auto* qr = obj("qr_btn");
     qr->visible = true;
@@ -165,6 +166,8 @@ void MainStage::返回原帧() {
     obj("dhk_mc.save_btn")->on(Ev::Click, "显示存档", [this](const Event& e) { 显示存档(e); });
     obj("dhk_mc.load_btn")->on(Ev::Click, "显示加载", [this](const Event& e) { 显示加载(e); });
     obj("dhk_mc.auto_btn")->on(Ev::Click, "自动阅读", [this](const Event& e) { 自动阅读(e); });
+    // Hidden for the passage into chapter two, where there is no line to save.
+    showStoryButtons(true);
 }
 
 void MainStage::attachPlayInput() {
@@ -177,10 +180,13 @@ void MainStage::detachPlayInput() {
     stage.keys().off(Ev::KeyUp, "空格按下01");
 }
 
-void MainStage::确认按下01(const Event&) { 第一流程(); }
+// The story waits while a panel or a question is open over it.
+void MainStage::确认按下01(const Event&) {
+    if (!storyWaits()) 第一流程();
+}
 
 void MainStage::空格按下01(const Event& e) {
-    if (e.key == 32) 第一流程();
+    if (e.key == 32 && !storyWaits()) 第一流程();
 }
 
 void MainStage::自动阅读(const Event&) { 上浮提示("咦？这功能好像是要收费的..."); }
@@ -188,12 +194,20 @@ void MainStage::自动阅读(const Event&) { 上浮提示("咦？这功能好像
 void MainStage::游戏结束() {
     BGM切换("结束");
     obj("qr_btn")->x = W() + 100;
+    // From here on there is no moment left to save or to leave by a load: the ending follows.
+    for (auto [b, key] : {std::pair{"dhk_mc.save_btn", "显示存档"}, std::pair{"dhk_mc.load_btn", "显示加载"}})
+        if (auto* o = obj(b)) {
+            o->off(Ev::Click, key);
+            o->visible = false;
+        }
+    auto run = endSeq.restart();
     auto* zz = obj("zz_mc");
     stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
+        endSeq.finished();
         detachPlayInput();
         stopTypewriter();
         goScreen(kEnding);
-    }, .autoAlpha = true});
+    }, .autoAlpha = true, .owner = run});
 }
 
 void MainStage::endChapterOne() {
@@ -201,9 +215,12 @@ void MainStage::endChapterOne() {
     BGM切换("无");
     i = -1;
     zs = 2;
+    stopShakes();  // a shake still under way would bring the box back
     obj("dhk_mc")->y = 1000;
     obj("qr_btn")->visible = false;
     detachPlayInput();
+    // Between the chapters there is no line on screen to come back to.
+    if (auto* save = obj("dhk_mc.save_btn")) save->visible = false;
     obj("zz_mc")->alpha = 0;
     章节过渡();
 }

@@ -1,5 +1,6 @@
 // Stage effects: place hint, background cross-fade, portrait moves, shake, night and day, the
 // chapter card and the passage from chapter one into chapter two.
+#include <algorithm>
 #include <cmath>
 
 #include "shell/main_stage.h"
@@ -14,6 +15,8 @@ void MainStage::地点提示(const std::string& t) {
     auto* dz = clip("dz_mc");
     dz->visible = true;
     dz->get<TextField>("wb_txt")->text = t;
+    // The hint before it may still be sliding out: that motion must not take the new one with it.
+    stage.tweens().killAll(*dz);
     dz->gotoAndPlay(2);
     stage.tweens().fromTo(*dz, Prop::X, 0, 150, 1, Ease::BackOut);
     stage.tweens().fromTo(*dz, Prop::Alpha, 0, 1, 1, Ease::BackOut);
@@ -70,7 +73,18 @@ void MainStage::定位显现(DisplayObject& p, int x) {
 }
 
 void MainStage::抖动效果(DisplayObject& o, int n) {
-    double hx = std::trunc(o.x), hy = std::trunc(o.y);
+    // Home is where the object stands; a shake that starts while another runs on the same object
+    // takes over that shake's home, so overlapping shakes never move it for good.
+    double hx = o.x, hy = o.y;
+    shakes.erase(std::remove_if(shakes.begin(), shakes.end(), [](const Shake& s) { return s.object.expired() || !s.timer->running(); }),
+                 shakes.end());
+    for (auto it = shakes.begin(); it != shakes.end(); ++it)
+        if (it->object.lock().get() == &o) {
+            hx = it->homeX, hy = it->homeY;
+            it->timer->stop();
+            shakes.erase(it);
+            break;
+        }
     std::weak_ptr<DisplayObject> ref = o.weak_from_this();
     auto count = std::make_shared<int>(0);
     auto t = stage.timer(50, 0, [this, ref, hx, hy, n, count](Timer& self) {
@@ -84,6 +98,7 @@ void MainStage::抖动效果(DisplayObject& o, int n) {
             p->y = hy;
         }
     }, ref);
+    shakes.push_back({ref, hx, hy, t});
     t->start();
 }
 
@@ -100,6 +115,8 @@ void MainStage::天亮(double d) {
 }
 
 void MainStage::开场章节(const std::string& background, const std::string& title) {
+    // One chain of steps, held as one sequence: a restore or a screen change drops what is left.
+    auto run = chapterSeq.restart();
     auto* card = get<Clip>("gd_mc");
     card->gotoAndStop(1);
     背景CG(background);
@@ -108,26 +125,27 @@ void MainStage::开场章节(const std::string& background, const std::string& t
     card->visible = true;
     card->alpha = 1;
     note("card", "\"title\":" + Trace::quote(title) + ",\"rmb\":" + std::to_string(rmb));
-    stage.tweens().to(*card, {{Prop::Frame, 120}}, 2, {.onComplete = [this] {
+    stage.tweens().to(*card, {{Prop::Frame, 120}}, 2, {.onComplete = [this, run] {
         obj("bg_mc")->visible = true;
         auto* c = obj("gd_mc");
-        stage.tweens().to(*c, {{Prop::Alpha, 0}}, 3, {.onComplete = [this] {
+        stage.tweens().to(*c, {{Prop::Alpha, 0}}, 3, {.onComplete = [this, run] {
             第一流程();
             auto* box = obj("dhk_mc");
-            stage.tweens().to(*box, {{Prop::Y, 706}}, 1, {.ease = Ease::BackInOut, .onComplete = [this] { 返回原帧(); }});
-        }});
-    }});
+            stage.tweens().to(*box, {{Prop::Y, 706}}, 1, {.ease = Ease::BackInOut, .onComplete = [this] { 返回原帧(); }, .owner = run});
+        }, .owner = run});
+    }, .owner = run});
 }
 
 void MainStage::章节过渡() {
+    auto run = chapterSeq.restart();
     auto* zz = obj("zz_mc");
-    stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 1, {.onComplete = [this] {
+    stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 1, {.onComplete = [this, run] {
         auto* card = obj("gd_mc");
         card->visible = true;
         card->alpha = 1;
         auto* z = obj("zz_mc");
-        stage.tweens().to(*z, {{Prop::Alpha, 0}}, 3, {.delay = 3, .onComplete = [this] { 显示过渡(); }, .autoAlpha = true});
-    }, .autoAlpha = true});
+        stage.tweens().to(*z, {{Prop::Alpha, 0}}, 3, {.delay = 3, .onComplete = [this] { 显示过渡(); }, .autoAlpha = true, .owner = run});
+    }, .autoAlpha = true, .owner = run});
 }
 
 void MainStage::显示过渡() {

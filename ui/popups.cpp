@@ -73,6 +73,7 @@ void MainStage::askConfirm(const std::string& question, std::function<void()> on
     // A new question replaces one still waiting: the box holds one pair of handlers at most.
     yes->off(Ev::Click, "确认框确认");
     no->off(Ev::Click, "确认框取消");
+    confirmScreen = currentLabel();
     if (overPanels) {
         addChild(box->shared_from_this());
         raiseCursor();
@@ -94,6 +95,24 @@ void MainStage::askConfirm(const std::string& question, std::function<void()> on
     };
     yes->on(Ev::Click, "确认框确认", [answer, onConfirm, vanishOnConfirm](const Event&) { answer(true, vanishOnConfirm, onConfirm); });
     no->on(Ev::Click, "确认框取消", [answer, onCancel](const Event&) { answer(false, false, onCancel); });
+}
+
+bool MainStage::confirmPending() const {
+    auto* box = obj("qrk_mc");
+    auto* yes = box ? box->child("qr_btn") : nullptr;
+    return yes && box->visible && yes->has(Ev::Click, "确认框确认");
+}
+
+void MainStage::closeConfirm() {
+    auto* box = obj("qrk_mc");
+    if (!box) return;
+    bool pending = confirmPending();
+    box->child("qr_btn")->off(Ev::Click, "确认框确认");
+    box->child("qx_btn")->off(Ev::Click, "确认框取消");
+    stage.tweens().killAll(*box);
+    box->visible = false;
+    box->y = 1000;
+    if (pending) note("confirm", "\"answer\":\"dropped\"");
 }
 
 void MainStage::显示确认框(const std::string& question, std::function<void()> onConfirm, std::function<void()> onCancel) {

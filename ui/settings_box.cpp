@@ -100,6 +100,12 @@ void showLevel(DisplayObject& box, const char* prefix, int chosen) {
 const char* const kBoxHandlers[3][2] = {{"fh_btn", "返回标题"}, {"qx_btn", "关闭提示框"}, {"close_btn", "退出"}};
 const char* const kRowHandlers[3] = {"BGM控制", "音效控制", "声效控制"};
 
+void deadButtons(DisplayObject& box) {
+    for (auto& h : kBoxHandlers) box.child(h[0])->off(Ev::Click, h[1]);
+    for (int r = 0; r < 3; ++r)
+        for (int n = 0; n < 4; ++n) box.child(levelName(kRows[r].prefix, n))->off(Ev::Click, kRowHandlers[r]);
+}
+
 }  // namespace
 
 void MainStage::makeSettingsBox() {
@@ -120,6 +126,19 @@ void MainStage::makeSettingsBox() {
     showLevel(*box, "yl", nearestLevel(dqyl));
     showLevel(*box, "ae", nearestLevel(volume("ae_mc")));
     showLevel(*box, "se", nearestLevel(volume("se_mc")));
+}
+
+bool MainStage::settingsOpen() const { return tsk_mc && tsk_mc->visible; }
+
+void MainStage::closeSettingsBox() {
+    auto* box = static_cast<提示框*>(tsk_mc.get());
+    if (!box) return;
+    ++box->openings;  // a slide-out still under way leaves it alone
+    stage.tweens().killAll(*box);
+    box->visible = false;
+    box->y = 1000;
+    box->alpha = 1;
+    deadButtons(*box);
 }
 
 void MainStage::fillVolumeButtons() {
@@ -147,7 +166,7 @@ void MainStage::显示提示框(const Event&) {
         note("settings", "\"state\":\"title\"");
         stage.keys().off(Ev::KeyUp, "空格按下01");
         stopTypewriter();
-        box->visible = false;
+        closeSettingsBox();
         goScreen(kTitle);
     });
     box->child("qx_btn")->on(Ev::Click, kBoxHandlers[1][1], [this, box](const Event&) {
@@ -158,9 +177,7 @@ void MainStage::显示提示框(const Event&) {
         stage.after(1000, [box, opening] {
             if (box->openings != opening) return;  // opened again while it slid out
             box->visible = false;
-            for (auto& h : kBoxHandlers) box->child(h[0])->off(Ev::Click, h[1]);
-            for (int r = 0; r < 3; ++r)
-                for (int n = 0; n < 4; ++n) box->child(levelName(kRows[r].prefix, n))->off(Ev::Click, kRowHandlers[r]);
+            deadButtons(*box);
         }, box->weak_from_this());
     });
     box->child("close_btn")->on(Ev::Click, kBoxHandlers[2][1], [this](const Event&) {

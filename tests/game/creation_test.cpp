@@ -55,7 +55,8 @@ TEST_F(Creation, NameLengthIsCountedInUtf16Units) {
         EXPECT_EQ(tips("请输入1~4个名字字符。") == before, c.accepted) << "[" << c.name << "]";
         if (c.accepted) {
             EXPECT_TRUE(root->obj("qrk_mc")->visible);
-            click("qrk_mc.qx_btn");
+            wait(1);  // the box slides up into reach
+            EXPECT_TRUE(click("qrk_mc.qx_btn"));
             wait(1);
         }
     }
@@ -72,15 +73,27 @@ TEST_F(Creation, TheConfirmQuestionAndCancelThenConfirmStartsOnce) {
     click("qr_btn");
     EXPECT_EQ(text("qrk_mc.wb_txt"), "姓名：林  性别：♀ ,确认以此角色开始游戏吗？（性别不同游戏难度、剧情各有差异）");
     EXPECT_EQ(root->obj("qr_btn")->x, 1250) << "next is out of reach while the question is up";
-    click("qrk_mc.qx_btn");
+    EXPECT_FALSE(click("qrk_mc.qx_btn")) << "still sliding up from below the stage";
+    wait(1);
+    EXPECT_TRUE(click("qrk_mc.qx_btn"));
     EXPECT_EQ(root->obj("qr_btn")->x, 1050);
     EXPECT_EQ(root->currentLabel(), kCreation);
+    click("sr_txt");
+    stage.textInput("夕");
     click("qr_btn");
-    root->text("sr_txt")->text = "林夕";  // edited while the box is open: the field counts
-    click("qrk_mc.qr_btn");
+    wait(1);
+    // While the question is up, the screen behind it takes neither clicks nor typing: the player
+    // starts with the name and sex the question showed.
+    EXPECT_FALSE(click("bz_mc"));
+    EXPECT_FALSE(click("sjxm_btn"));
+    stage.textInput("子");
+    EXPECT_EQ(text("sr_txt"), "林 夕");
+    EXPECT_EQ(root->sex, "♀");
+    EXPECT_TRUE(click("qrk_mc.qr_btn"));
     EXPECT_EQ(root->currentLabel(), kPlay);
-    EXPECT_EQ(root->jsm, "林夕");
-    click("qrk_mc.qr_btn");
+    EXPECT_EQ(root->jsm, "林 夕");
+    EXPECT_EQ(root->sex, "♀");
+    EXPECT_FALSE(click("qrk_mc.qr_btn")) << "the box went with its answer";
     wait(8);
     EXPECT_EQ(root->i, 0) << "the game started once";
     EXPECT_FALSE(root->obj("qr_btn")->has(eng::Ev::Click, "下一步"));

@@ -77,8 +77,8 @@ TEST_F(Popups, TipsDoNotWaitForEachOther) {
 TEST_F(Popups, ConfirmBoxHoldsOnePairAndAnswersOnce) {
     int yes = 0, no = 0;
     root->askConfirm("要走了吗？", [&] { ++yes; }, [&] { ++no; }, false, false);
-    wait(0.3);
-    click("qrk_mc.qx_btn");  // answered before the slide-in ends
+    wait(0.7);
+    ASSERT_TRUE(click("qrk_mc.qx_btn"));  // answered before the slide-in ends
     wait(1.5);
     EXPECT_EQ(root->obj("qrk_mc")->y, 1000);
     EXPECT_EQ(root->obj("qrk_mc")->alpha, 0);
