@@ -17,6 +17,8 @@ name = [e for e in events if e['ev'] == 'name'][0]
 assert name['jsm'] == '小红' and name['sex'] == '♀', name
 state = [e for e in events if e['ev'] == 'state'][-1]['state']
 assert state['i'] == 2 and state['zs'] == 1 and state['rmb'] == 500 and state['jsm'] == '小红', state
+clicks = [(e['path'], e['took']) for e in events if e['ev'] == 'click']
+assert clicks[-3:] == [('qr_btn', True), ('qr_btn', False), ('qrk_mc.qr_btn', True)], clicks
 times = [e['t'] for e in events]
 assert times == sorted(times), 'the trace runs forward in time'
 print('ok: %d events' % len(events))

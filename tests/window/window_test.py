@@ -97,7 +97,16 @@ def main():
         shot("03-creation", what="creation with the name typed")
         g.click(*xdrive.NEXT)
         time.sleep(1.2)
-        shot("04-confirm", what="the confirm box")
+        asked = shot("04-confirm", what="the confirm box")
+        # While the question is up the next button is parked right of the stage: the nearest a
+        # pointer gets is the window's edge, and nothing happens there (the headless player's
+        # click on it takes nothing either).
+        g.click(1149, xdrive.NEXT[1])
+        time.sleep(0.8)
+        edge = g.shot(os.path.join(shots, "04b-edge-click.png"))
+        expect(changed(asked, edge) < 0.01, "a click where the parked next button would be changes nothing (%.2f %%)"
+               % (100 * changed(asked, edge)))
+        expect(g.wait_screen("第一章", 0.1) is None, "the game did not start from the edge click")
         g.click(*xdrive.CONFIRM)
         if not expect(g.wait_screen("第一章", 5) is not None, "confirming starts the game"):
             return 1
