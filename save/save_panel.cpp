@@ -151,7 +151,10 @@ bool MainStage::savePanelOpen() const {
 }
 
 void MainStage::closeSavePanel() {
-    if (auto* p = obj("cd_mc")) p->visible = false;
+    auto* p = get<存档面板>("cd_mc");
+    if (!p) return;
+    p->visible = false;
+    for (auto* card : p->cdsz) card->off(Ev::Click, "点击存档");  // opening attaches them again
 }
 
 void MainStage::showStoryButtons(bool shown) {

@@ -83,12 +83,7 @@ void TitleLoadPanel::加载信息(DisplayObject& card) {
     if (fj) restoreSlot(*fj, *this, cdsz, card, true);
 }
 
-Made makeTitleLoadPanel(MainStage& fj, const std::string& n) {
-    // Back on the title, the in-game panel (which outlives the play screen) must not stay open
-    // over it, as it would after a return through the settings box with the panel showing.
-    if (auto* inGame = fj.obj("cd_mc")) inGame->visible = false;
-    return std::make_shared<TitleLoadPanel>(n);
-}
+Made makeTitleLoadPanel(MainStage&, const std::string& n) { return std::make_shared<TitleLoadPanel>(n); }
 
 void MainStage::开场读档(DisplayObject& card, const std::string& question) {
     std::weak_ptr<DisplayObject> cardRef = card.weak_from_this();
