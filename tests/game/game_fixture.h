@@ -64,7 +64,7 @@ protected:
         stage.keyUp(32);
         stage.advance(0);
     }
-    bool waitingForInput() { return !root->typing() && stage.keys().has(eng::Ev::KeyUp, "空格按下01"); }
+    bool waitingForInput() { return !root->typing() && stage.keys().has(eng::Ev::KeyUp, "空格按下01") && !root->storyWaits(); }
     // Waits (up to a minute of game time) until the story takes the space bar, then presses it.
     bool advance() {
         for (int k = 0; k < 6000 && !waitingForInput(); ++k) stage.advance(10);

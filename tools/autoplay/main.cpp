@@ -13,6 +13,7 @@
 //                    a decision, or a visit to the shop (random purchases, then leave); stops early
 //                    at the ending. Prints `chapter` with the state when a chapter is done.
 //   playthrough      steps until the ending
+//   until ZS I       steps until line I of chapter ZS is on screen (an error if the story passes it)
 //
 // Options: --seed N, --assets DIR, --dump-tables --name NAME.
 #include <cstdlib>
@@ -115,7 +116,7 @@ int main(int argc, char** argv) {
     };
     // The player's own random source: the game's stays as it would be without the player.
     std::mt19937_64 pick(seed);
-    auto ready = [&] { return !root->typing() && stage.keys().has(eng::Ev::KeyUp, "空格按下01"); };
+    auto ready = [&] { return !root->typing() && stage.keys().has(eng::Ev::KeyUp, "空格按下01") && !root->storyWaits(); };
     // Waits for a decision, then clicks a random option once the question is typed.
     auto chooseAny = [&]() -> bool {
         double until = stage.now() + 60000;
@@ -239,6 +240,13 @@ int main(int argc, char** argv) {
             if (!chooseAny()) error("no decision is offered");
         } else if (cmd == "steps") {
             steps(std::atol(rest.c_str()));
+        } else if (cmd == "until") {
+            int zs = 0, line = 0;
+            std::istringstream(rest) >> zs >> line;
+            while (root->currentLabel() == kPlay && !(root->zs == zs && root->i == line) && !(root->zs > zs) &&
+                   !(root->zs == zs && root->i > line) && step()) {
+            }
+            if (!(root->zs == zs && root->i == line)) error("the story did not stop at line " + rest);
         } else if (cmd == "playthrough") {
             steps(100000);
             if (root->currentLabel() != kEnding) error("the play-through did not reach the ending");
