@@ -82,3 +82,45 @@ TEST_F(Input, InputFieldCountsUtf16Units) {
     EXPECT_EQ(utf8::length("『你好』"), 4u);
     EXPECT_EQ(utf8::prefix("『你好』", 2), "『你");
 }
+
+TEST_F(Input, OnlyWhatAPlayerCouldReachTakesAClick) {
+    int parked = 0, under = 0, over = 0;
+    // Parked right of the stage, as the game parks what is out of use.
+    auto off = root->addChild(std::make_shared<Button>("off", 100, 40, ""));
+    off->x = 1150 + 100;
+    off->on(Ev::Click, "k", [&](const Event&) { ++parked; });
+    auto low = root->addChild(std::make_shared<Button>("low", 100, 100, ""));
+    low->on(Ev::Click, "k", [&](const Event&) { ++under; });
+    auto high = root->addChild(std::make_shared<Button>("high", 200, 200, ""));
+    high->on(Ev::Click, "k", [&](const Event&) { ++over; });
+    EXPECT_EQ(stage.hitTest(1250 + 50, 20), nullptr);
+    EXPECT_FALSE(stage.clickObject(*off));
+    EXPECT_FALSE(stage.clickObject(*low)) << "covered by a larger button";
+    EXPECT_EQ(parked + under + over, 0) << "nothing pressed, not even what covers it";
+    EXPECT_TRUE(stage.clickObject(*high));
+    EXPECT_EQ(over, 1);
+}
+
+TEST_F(Input, AModalLayerAloneTakesThePointerAndTyping) {
+    auto field = root->addChild(std::make_shared<TextField>("name", 200, 40, 24, 0));
+    field->input = true;
+    field->mouseEnabled = true;
+    auto box = root->addChild(std::make_shared<DisplayObject>("box"));
+    box->x = 400;
+    auto yes = box->addChild(std::make_shared<Button>("yes", 100, 40, ""));
+    int answered = 0;
+    yes->on(Ev::Click, "k", [&](const Event&) { ++answered; });
+    ASSERT_TRUE(stage.clickObject(*field));
+    stage.textInput("ab");
+    DisplayObject* modal = box;
+    stage.modalLayer = [&] { return modal; };
+    EXPECT_FALSE(stage.clickObject(*field));
+    stage.textInput("cd");
+    EXPECT_EQ(field->text, "ab") << "typing behind the layer goes nowhere";
+    EXPECT_TRUE(stage.clickObject(*yes));
+    EXPECT_EQ(answered, 1);
+    modal = nullptr;
+    ASSERT_TRUE(stage.clickObject(*field));
+    stage.textInput("cd");
+    EXPECT_EQ(field->text, "abcd");
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ease.h"
+#include "sequence.h"
 #include "stage.h"
 
 using namespace eng;
@@ -201,4 +202,40 @@ TEST_F(Anim, OnlyMotionOnShowAsksForFrames) {
     stage.takeDirty();
     stage.advance(20);
     EXPECT_TRUE(stage.takeDirty());
+}
+
+TEST_F(Anim, ASequenceCancelledOrRestartedDropsItsPendingStepsAndCallbacks) {
+    Sequence seq;
+    int done = 0;
+    auto run = seq.restart();
+    stage.tweens().to(*box, {{Prop::X, 100}}, 1, {.onComplete = [&] { ++done; }, .owner = run});
+    stage.tweens().fromTo(*box, Prop::Y, 0, 50, 1, Ease::QuadOut, run);
+    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 1, {.delay = 2, .onComplete = [&] { ++done; }, .owner = run});
+    stage.advance(500);
+    double x = box->x, y = box->y;
+    seq.restart();  // a new run of the same sequence: the old one's steps go, wherever they stand
+    stage.advance(3000);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(box->x, x) << "stopped where it stood";
+    EXPECT_EQ(box->y, y);
+    EXPECT_EQ(box->alpha, 1) << "the delayed step never began";
+    EXPECT_EQ(stage.tweens().running(*box), 0u);
+    // Tweens without an owner are untouched by any sequence.
+    stage.tweens().to(*box, {{Prop::X, 0}}, 1, {.onComplete = [&] { ++done; }});
+    seq.cancel();
+    stage.advance(1000);
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(Anim, KillAllStopsBothKindsWithoutCallbacks) {
+    int done = 0;
+    stage.tweens().fromTo(*box, Prop::X, 0, 150, 1, Ease::BackOut);
+    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 1, {.onComplete = [&] { ++done; }});
+    stage.advance(300);
+    stage.tweens().killAll(*box);
+    double x = box->x, a = box->alpha;
+    stage.advance(1000);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(box->x, x);
+    EXPECT_EQ(box->alpha, a);
 }
