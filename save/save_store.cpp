@@ -51,7 +51,8 @@ SaveStore::~SaveStore() { close(); }
 
 namespace {
 
-const char* const kMemoryOnly = "本次的进度只存在内存里，退出后不会保留。";
+// A notice is what happened, then (on its second line) what follows from it.
+const char* const kMemoryOnly = "\n本次的进度只存在内存里，退出后不会保留。";
 
 // The file is gone or empty: nothing of the player's is in it.
 bool holdsNoData(const std::string& path) {
@@ -93,7 +94,7 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
         s->setAside_ = aside;
         report << "orrowen: the saves in " << s->path_ << " cannot be read (" << a.why << "); the file was kept as " << aside
                << " and the game starts with empty slots.\n";
-        s->notice_ = "旧存档无法读取，已原样另存为 " + fs::path(aside).filename().string() + "；本次从空存档开始。";
+        s->notice_ = "旧存档无法读取，本次从空存档开始；原文件已另存为：\n" + fs::path(aside).filename().string();
         a = s->openFile();
         if (a.failure == Failure::None) a = s->loadAll();
         if (a.failure == Failure::None) return s;
@@ -118,7 +119,7 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
     if (!existed)
         for (const char* suffix : {"", "-journal"})
             if (fs::exists(s->path_ + suffix, ec) && holdsNoData(s->path_ + suffix)) fs::remove(s->path_ + suffix, ec);
-    std::string told = s->notice_.empty() ? "" : s->notice_ + " ";
+    std::string told = s->notice_.empty() ? "" : s->notice_ + "\n";
     switch (a.failure) {
         case Failure::InUse:
             report << "orrowen: the saves in " << s->path_ << " are in use by another program (" << a.why

@@ -167,6 +167,23 @@ TEST_F(SaveStoreFile, WithoutAUsableFolderTheStoreKeepsToMemoryAndItsSavesWork) 
     EXPECT_EQ(s->takeNotice(), "");  // told once
 }
 
+TEST_F(SaveStoreFile, DefaultsHeldBackByALockOnlyFillWhatIsStillAbsentWhenTheyAreWritten) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto s = open();
+    ASSERT_EQ(s->size(), 0u);
+    EXPECT_FALSE(s->putDefaults({{"sj00", emptySlotRecord()}, {"sj01", emptySlotRecord()}}));  // the lock is held
+    EXPECT_EQ(s->problem(), SaveStore::Problem::InUse);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO store VALUES('sj01', '[1,7]'); COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s->close();  // the exit writes what waited, only where nothing is stored
+    auto again = open();
+    EXPECT_EQ(*again->get("sj00"), emptySlotRecord());
+    EXPECT_EQ(*again->get("sj01"), StoreValue(StoreList{1, 7}));
+}
+
 TEST(SaveStoreText, MalformedOrTooDeepTextReadsAsNothing) {
     for (const char* t : {"", "[1,", "[1 2]", "\"open", "01x", "tru", "[1]]", "\"\\x\"", "1e999", "\"\\ud800\""})
         EXPECT_FALSE(decodeValue(t)) << t;

@@ -110,7 +110,9 @@ public:
         const std::string s = log.str();
         for (size_t p = s.find(needle); p != std::string::npos; p = s.find(needle, p + 1)) {
             size_t a = p + needle.size();
-            out.push_back(s.substr(a, s.find('"', a) - a));
+            std::string t = s.substr(a, s.find('"', a) - a);
+            for (size_t n; (n = t.find("\\n")) != std::string::npos;) t.replace(n, 2, "\n");
+            out.push_back(t);
         }
         return out;
     }
@@ -145,13 +147,13 @@ public:
 struct Case {
     const char* name;
     std::function<void(StoreFixtures&)> prepare;  // the folder before the game starts
-    std::string notice;                          // the title's tip about the store ("" for none)
+    std::string notice;                          // the title's tip about the store, or its start ("" for none)
     std::function<void(StoreFixtures&)> play;     // what the player does, and sees
     bool filesUnchanged;                         // the folder afterwards is byte for byte as before
     std::function<void(StoreFixtures&)> after;    // else: what must be on disk
 };
 
-const std::string kMemoryOnly = "本次的进度只存在内存里，退出后不会保留。";
+const std::string kMemoryOnly = "\n本次的进度只存在内存里，退出后不会保留。";
 
 // In memory only: a save says it will not last, its card shows it, and it loads.
 void saveAndLoadInMemory(StoreFixtures& f) {
@@ -191,6 +193,22 @@ const Case kCases[] = {
          EXPECT_EQ(f.cardTexts("jzjd_mc", 3), kEmptyCard);
      },
      true, nullptr},
+    {"a file that is not a store",
+     [](StoreFixtures& f) { std::ofstream(f.file(), std::ios::binary) << "SQLite format 3" << std::string(1, '\0') << std::string(5000, 'x'); },
+     "旧存档无法读取，本次从空存档开始；原文件已另存为：\nTest09.sqlite.unreadable-",
+     [](StoreFixtures& f) {
+         for (int n = 0; n < kSlotCount; ++n) EXPECT_EQ(f.cardTexts("jzjd_mc", n), kEmptyCard) << n;
+     },
+     false,
+     [](StoreFixtures& f) {
+         Files now = filesIn(f.dir_);
+         ASSERT_EQ(now.size(), 2u);  // the new store and the old file, kept under the name the tip gave
+         std::string told = f.tipsShown()[0];
+         std::string kept = told.substr(told.find('\n') + 1);
+         ASSERT_TRUE(now.count(kept)) << kept;
+         EXPECT_EQ(now[kept], f.before.at("Test09.sqlite"));
+         EXPECT_EQ(Other(f.file()).rows().size(), 72u);
+     }},
     {"a second program holds the lock through the first start",
      [](StoreFixtures& f) {
          f.other = std::make_unique<Other>(f.file());
@@ -271,7 +289,7 @@ TEST_P(StoreFixtureCases, ThePlayerIsToldAndNothingIsOverwritten) {
         EXPECT_TRUE(tips.empty()) << tips[0];
     } else {
         ASSERT_EQ(tips.size(), 1u);
-        EXPECT_EQ(tips[0], c.notice);
+        EXPECT_EQ(tips[0].substr(0, c.notice.size()), c.notice);
     }
     if (c.play) c.play(*this);
     quit();
@@ -279,7 +297,9 @@ TEST_P(StoreFixtureCases, ThePlayerIsToldAndNothingIsOverwritten) {
     other.reset();
     Files after = folder();
     if (c.filesUnchanged) EXPECT_EQ(after, before);
-    for (auto& [name, content] : after) EXPECT_EQ(name.find(".unreadable-"), std::string::npos) << name;
+    // Only a file that held something is ever set aside.
+    for (auto& [name, content] : after)
+        if (name.find(".unreadable-") != std::string::npos) EXPECT_FALSE(content.empty()) << name;
     if (c.after) c.after(*this);
 }
 
