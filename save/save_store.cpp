@@ -42,15 +42,6 @@ std::string freeNameBeside(const std::string& path) {
     return name;
 }
 
-}  // namespace
-
-
-std::string SaveStore::fileIn(const std::string& folder) { return (fs::path(folder) / (std::string(kName) + ".sqlite")).string(); }
-
-SaveStore::~SaveStore() { close(); }
-
-namespace {
-
 // A notice is what happened, then (on its second line) what follows from it.
 const char* const kMemoryOnly = "\n本次的进度只存在内存里，退出后不会保留。";
 
@@ -63,6 +54,10 @@ bool holdsNoData(const std::string& path) {
 
 }  // namespace
 
+std::string SaveStore::fileIn(const std::string& folder) { return (fs::path(folder) / (std::string(kName) + ".sqlite")).string(); }
+
+SaveStore::~SaveStore() { close(); }
+
 std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostream& report) {
     std::shared_ptr<SaveStore> s(new SaveStore);
     s->path_ = fileIn(folder);
@@ -74,69 +69,73 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
     Attempt a = s->openFile();
     if (a.failure == Failure::None) a = s->loadAll();
     if (a.failure == Failure::NotAStore && heldData) {
-        s->closeDb();
-        s->values_.clear();
-        s->unreadable_.clear();
-        // Keep the unreadable file, and its journal, under a new name; never write over it.
-        std::string aside = freeNameBeside(s->path_);
-        fs::rename(s->path_, aside, ec);
-        if (ec) {
-            report << "orrowen: the saves in " << s->path_ << " cannot be read (" << a.why << ") and cannot be moved aside ("
-                   << ec.message() << "); this run keeps its saves in memory only.\n";
-            s->notice_ = std::string("旧存档无法读取，也无法另存：") + kMemoryOnly;
-            s->memoryOnly_ = true;
-            return s;
-        }
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            std::error_code e2;
-            if (fs::exists(s->path_ + suffix, e2)) fs::rename(s->path_ + suffix, aside + suffix, e2);
-        }
-        s->setAside_ = aside;
-        report << "orrowen: the saves in " << s->path_ << " cannot be read (" << a.why << "); the file was kept as " << aside
-               << " and the game starts with empty slots.\n";
-        s->notice_ = "旧存档无法读取，本次从空存档开始；原文件已另存为：\n" + fs::path(aside).filename().string();
-        a = s->openFile();
-        if (a.failure == Failure::None) a = s->loadAll();
-        if (a.failure == Failure::None) return s;
+        if (!s->setAsideAndStartAfresh(a, report)) return s;
+    } else if (a.failure == Failure::None && !s->unreadable_.empty()) {
+        report << "orrowen: " << s->unreadable_.size() << " saved values in " << s->path_ << " cannot be read (";
+        const char* sep = "";
+        for (auto& key : s->unreadable_) report << sep << key, sep = ", ";
+        report << "); they are kept as they are and their slots show as damaged.\n";
+        s->notice_ = "有存档无法读取，已原样保留；那一栏显示为“存档损坏”。";
     }
-    if (a.failure == Failure::None) {
-        if (!s->unreadable_.empty()) {
-            report << "orrowen: " << s->unreadable_.size() << " saved values in " << s->path_ << " cannot be read (";
-            const char* sep = "";
-            for (auto& key : s->unreadable_) report << sep << key, sep = ", ";
-            report << "); they are kept as they are and their slots show as damaged.\n";
-            s->notice_ = "有存档无法读取，已原样保留；那一栏显示为“存档损坏”。";
-        }
-        return s;
-    }
-
-    s->closeDb();
-    s->values_.clear();
-    s->unreadable_.clear();
-    s->memoryOnly_ = true;
-    // A file this start made and could not fill is no one's: take it away again rather than
-    // leave an empty file behind each start.
-    if (!existed)
-        for (const char* suffix : {"", "-journal"})
-            if (fs::exists(s->path_ + suffix, ec) && holdsNoData(s->path_ + suffix)) fs::remove(s->path_ + suffix, ec);
-    std::string told = s->notice_.empty() ? "" : s->notice_ + "\n";
-    switch (a.failure) {
-        case Failure::InUse:
-            report << "orrowen: the saves in " << s->path_ << " are in use by another program (" << a.why
-                   << "); this run keeps its saves in memory only.\n";
-            s->notice_ = told + "存档正被另一个程序使用：" + kMemoryOnly;
-            break;
-        case Failure::DiskFull:
-            report << "orrowen: the disk is full, no save store can be made in " << folder << " (" << a.why
-                   << "); this run keeps its saves in memory only.\n";
-            s->notice_ = told + "磁盘已满，无法建立存档：" + kMemoryOnly;
-            break;
-        default:
-            report << "orrowen: no save store can be made in " << folder << " (" << a.why
-                   << "); this run keeps its saves in memory only.\n";
-            s->notice_ = told + "无法在存档文件夹中建立存档：" + kMemoryOnly;
-    }
+    if (a.failure != Failure::None) s->keepToMemory(a, folder, !existed || !s->setAside_.empty(), heldData, report);
     return s;
+}
+
+// Keeps the unreadable file, and its journal, under a new name (never writing over it) and opens
+// a new store in its place. False when the file cannot be moved: the run then keeps to memory.
+bool SaveStore::setAsideAndStartAfresh(Attempt& a, std::ostream& report) {
+    closeDb();
+    values_.clear();
+    unreadable_.clear();
+    std::error_code ec;
+    std::string aside = freeNameBeside(path_);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        report << "orrowen: the saves in " << path_ << " cannot be read (" << a.why << ") and cannot be moved aside ("
+               << ec.message() << "); this run keeps its saves in memory only.\n";
+        notice_ = std::string("旧存档无法读取，也无法另存：") + kMemoryOnly;
+        memoryOnly_ = true;
+        return false;
+    }
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::error_code e2;
+        if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, aside + suffix, e2);
+    }
+    setAside_ = aside;
+    report << "orrowen: the saves in " << path_ << " cannot be read (" << a.why << "); the file was kept as " << aside
+           << " and the game starts with empty slots.\n";
+    notice_ = "旧存档无法读取，本次从空存档开始；原文件已另存为：\n" + fs::path(aside).filename().string();
+    a = openFile();
+    if (a.failure == Failure::None) a = loadAll();
+    return true;
+}
+
+// No file can be used: the run keeps its saves in memory. `madeHere`: the file (if any) is one
+// this start made, and is taken away again when it is empty rather than left behind each start.
+void SaveStore::keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report) {
+    closeDb();
+    values_.clear();
+    unreadable_.clear();
+    memoryOnly_ = true;
+    std::error_code ec;
+    if (madeHere)
+        for (const char* suffix : {"", "-journal"})
+            if (fs::exists(path_ + suffix, ec) && holdsNoData(path_ + suffix)) fs::remove(path_ + suffix, ec);
+    std::string told = notice_.empty() ? "" : notice_ + "\n";
+    const char* memoryOnly = "); this run keeps its saves in memory only.\n";
+    if (a.failure == Failure::InUse) {
+        report << "orrowen: the saves in " << path_ << " are in use by another program (" << a.why << memoryOnly;
+        notice_ = told + "存档正被另一个程序使用：" + kMemoryOnly;
+    } else if (a.failure == Failure::DiskFull) {
+        report << "orrowen: the disk is full, no save store can be made in " << folder << " (" << a.why << memoryOnly;
+        notice_ = told + "磁盘已满，无法建立存档：" + kMemoryOnly;
+    } else if (heldData && setAside_.empty()) {
+        report << "orrowen: the saves in " << path_ << " cannot be opened (" << a.why << memoryOnly;
+        notice_ = told + "存档文件无法打开：" + kMemoryOnly;
+    } else {
+        report << "orrowen: no save store can be made in " << folder << " (" << a.why << memoryOnly;
+        notice_ = told + "无法在存档文件夹中建立存档：" + kMemoryOnly;
+    }
 }
 
 SaveStore::Attempt SaveStore::failed(int rc) {

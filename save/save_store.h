@@ -75,6 +75,8 @@ private:
     Attempt openFile();
     Attempt loadAll();
     Attempt failed(int rc);
+    bool setAsideAndStartAfresh(Attempt& a, std::ostream& report);
+    void keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report);
     bool write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records);
     void readBack(const std::string& key, const std::string& text);
     void closeDb();

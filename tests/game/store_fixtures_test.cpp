@@ -110,8 +110,10 @@ public:
         const std::string s = log.str();
         for (size_t p = s.find(needle); p != std::string::npos; p = s.find(needle, p + 1)) {
             size_t a = p + needle.size();
-            std::string t = s.substr(a, s.find('"', a) - a);
-            for (size_t n; (n = t.find("\\n")) != std::string::npos;) t.replace(n, 2, "\n");
+            std::string t;  // the trace's text, its "\n" back to a line break
+            for (size_t k = a; k < s.size() && s[k] != '"'; ++k)
+                if (s[k] == '\\' && k + 1 < s.size() && s[k + 1] == 'n') t += '\n', ++k;
+                else t += s[k];
             out.push_back(t);
         }
         return out;
@@ -296,10 +298,14 @@ TEST_P(StoreFixtureCases, ThePlayerIsToldAndNothingIsOverwritten) {
     fullDisk.reset();
     other.reset();
     Files after = folder();
-    if (c.filesUnchanged) EXPECT_EQ(after, before);
+    if (c.filesUnchanged) {
+        EXPECT_EQ(after, before);
+    }
     // Only a file that held something is ever set aside.
     for (auto& [name, content] : after)
-        if (name.find(".unreadable-") != std::string::npos) EXPECT_FALSE(content.empty()) << name;
+        if (name.find(".unreadable-") != std::string::npos) {
+            EXPECT_FALSE(content.empty()) << name;
+        }
     if (c.after) c.after(*this);
 }
 
