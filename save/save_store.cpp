@@ -287,7 +287,14 @@ bool SaveStore::putDefaults(const std::vector<std::pair<std::string, StoreValue>
         values_[key] = made;
         if (!memoryOnly_) defaults_[key] = made;
     }
-    return !memoryOnly_ && write({});
+    if (memoryOnly_) return false;
+    if (write({})) return true;
+    // The store is there but cannot take them now: the player's saves may fail too.
+    if (notice_.empty())
+        notice_ = problem_ == Problem::InUse      ? "存档正被另一个程序使用：\n在它关闭之前，保存可能会失败。"
+                  : problem_ == Problem::DiskFull ? "磁盘已满，无法写入存档：\n腾出空间之前，保存会失败。"
+                                                  : "存档无法写入：\n本次的保存可能会失败。";
+    return false;
 }
 
 std::string SaveStore::takeNotice() { return std::exchange(notice_, std::string()); }

@@ -218,7 +218,7 @@ const Case kCases[] = {
          f.other->exec("BEGIN IMMEDIATE");
          f.other->exec("INSERT INTO store VALUES('sj03', '[2,40,\"x\",500,0,0,0,0,\"天台\",\"2026.1.1  1:1\",\"别人\"]')");
      },
-     "",  // the store itself works: its defaults wait for the lock
+     "存档正被另一个程序使用：\n在它关闭之前，保存可能会失败。",  // the empty slots wait for the lock
      [](StoreFixtures& f) {
          EXPECT_EQ(f.cardTexts("jzjd_mc", 3), kEmptyCard);  // not committed yet
          ASSERT_EQ(f.other->exec("COMMIT"), SQLITE_OK);     // the other program's save lands
@@ -270,6 +270,14 @@ const Case kCases[] = {
          f.saveIn(4);
          EXPECT_EQ(f.lastTip(), "保存失败：磁盘已满。");
      },
+     true, nullptr},
+    {"a full disk under a store that holds nothing yet",
+     [](StoreFixtures& f) {
+         Other(f.file()).exec("CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)");
+         f.fullDisk = std::make_unique<FullDisk>();
+     },
+     "磁盘已满，无法写入存档：\n腾出空间之前，保存会失败。",
+     [](StoreFixtures& f) { EXPECT_EQ(f.cardTexts("jzjd_mc", 0), kEmptyCard); },
      true, nullptr},
     {"no folder to write in",
      [](StoreFixtures& f) {
