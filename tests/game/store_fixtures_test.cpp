@@ -177,7 +177,7 @@ void saveAndLoadAfterTheOther(StoreFixtures& f);
 const Case kCases[] = {
     {"every value unreadable",
      [](StoreFixtures& f) { writeStore(f.file(), "UPDATE store SET value = '{\"v\":2,' || value || '}'"); },
-     "有存档无法读取，已原样保留；那一栏显示为“存档损坏”。",
+     "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。",
      [](StoreFixtures& f) {
          for (int n = 0; n < kSlotCount; ++n) EXPECT_EQ(f.cardTexts("jzjd_mc", n), kDamagedCard) << n;
          f.click("jzjd_btn");
@@ -189,7 +189,7 @@ const Case kCases[] = {
      true, nullptr},
     {"one slot's portrait unreadable",
      [](StoreFixtures& f) { writeStore(f.file(), "UPDATE store SET value = 'not a value' WHERE key = 'boss04'"); },
-     "有存档无法读取，已原样保留；那一栏显示为“存档损坏”。",
+     "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。",
      [](StoreFixtures& f) {
          EXPECT_EQ(f.cardTexts("jzjd_mc", 4), kDamagedCard);
          EXPECT_EQ(f.cardTexts("jzjd_mc", 3), kEmptyCard);
