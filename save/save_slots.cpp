@@ -39,9 +39,10 @@ void MainStage::tellStoreNotice() {
     std::string notice = lso ? lso->takeNotice() : "";
     if (notice.empty()) return;
     上浮提示(notice);
-    // Longer than the game's own tips: smaller type keeps it on the tip's plate.
-    if (!children().empty())
-        if (auto* t = children().back()->get<eng::TextField>("ts_txt")) t->size = 16;
+    // Longer than the game's own tips: smaller type keeps its two lines on the tip's plate.
+    auto* tip = children().empty() ? nullptr : children().back().get();
+    if (tip && tip->name == "提示信息")
+        if (auto* t = tip->get<eng::TextField>("ts_txt")) t->size = 16;
 }
 
 void MainStage::closeStore() {
