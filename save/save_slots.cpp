@@ -51,6 +51,9 @@ void MainStage::closeStore() {
 
 void MainStage::存档整合() {
     openStore();
+    // Empty slots held back by another program's lock are tried again: once written, the cache
+    // also shows what that program saved meanwhile.
+    lso->writeWaitingDefaults();
     cdsj.assign(kSlotCount, {});
     for (int n = 0; n < kSlotCount; ++n)
         for (auto& key : slotKeys(n)) cdsj[n].push_back(lso->get(key));

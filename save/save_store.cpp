@@ -297,6 +297,8 @@ bool SaveStore::putDefaults(const std::vector<std::pair<std::string, StoreValue>
     return false;
 }
 
+bool SaveStore::writeWaitingDefaults() { return defaults_.empty() || write({}); }
+
 std::string SaveStore::takeNotice() { return std::exchange(notice_, std::string()); }
 
 void SaveStore::close() {

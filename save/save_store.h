@@ -60,6 +60,8 @@ public:
     // disk. What cannot be written now waits, and is tried again (still only where absent) with
     // the next write and at close. Returns whether they are on disk.
     bool putDefaults(const std::vector<std::pair<std::string, StoreValue>>& records);
+    // Tries again to write the defaults still waiting (no-op when none are). Whether none wait.
+    bool writeWaitingDefaults();
     // What the player should be told about the store, once: "" when all is well or already told.
     std::string takeNotice();
     // Writes whatever is waiting, then closes the file. Later writes fail.

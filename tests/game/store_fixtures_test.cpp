@@ -319,10 +319,12 @@ TEST_P(StoreFixtureCases, ThePlayerIsToldAndNothingIsOverwritten) {
 
 void saveAndLoadAfterTheOther(StoreFixtures& f) {
     f.newGameFromTitle("阿明");
+    f.click("dhk_mc.load_btn");  // opening the panel writes the waiting empty slots, around the other's save
+    EXPECT_EQ(f.text("cd_mc.cd03_mc.jsm_txt"), "别人");
+    f.click("cd_mc.lk_btn");
     f.saveIn(0);
     EXPECT_EQ(f.lastTip(), "保存成功！");
     f.click("dhk_mc.load_btn");
-    EXPECT_EQ(f.text("cd_mc.cd03_mc.jsm_txt"), "别人");
     EXPECT_EQ(f.text("cd_mc.cd00_mc.jsm_txt"), "阿明");
     f.click("cd_mc.lk_btn");
 }
