@@ -170,8 +170,8 @@ void saveAndLoadInMemory(StoreFixtures& f) {
     EXPECT_EQ(f.root->i, 5);
 }
 
-// After the other program's save: the game's first save writes the waiting defaults only where
-// nothing is stored, and the other's slot shows as it saved it.
+// After the other program's save: the waiting defaults are written (when the panel gathers the
+// slots) only where nothing is stored, so the other's slot shows as it saved it, and saves work.
 void saveAndLoadAfterTheOther(StoreFixtures& f);
 
 const Case kCases[] = {
