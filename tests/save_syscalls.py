@@ -34,6 +34,8 @@ def main():
     log = os.path.join(data, "strace.log")
     store = os.path.join(data, "store")
     env = dict(os.environ, ORROWEN_DATA_DIR=store)
+    # LeakSanitizer cannot run under ptrace (a sanitizer build of the player): leaks are its own tests' job.
+    env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
     p = subprocess.run([strace, "-f", "-y", "-s", "120", "-o", log, "-e", "trace=fsync,fdatasync,sync_file_range,unlink,unlinkat,write",
                         autoplay], input="\n".join(SCRIPT) + "\n", capture_output=True, text=True, env=env, timeout=300)
     if p.returncode != 0 and ("Operation not permitted" in p.stderr or "PTRACE" in p.stderr):
