@@ -308,7 +308,7 @@ TextField::TextField(std::string n, double w_, double h_, int sz, uint32_t c)
 }
 
 void TextField::type(const std::string& s) {
-    std::string next = text + s;
+    std::string next = text + utf8::sanitize(s);
     text = maxChars > 0 ? utf8::prefixUtf16(next, maxChars) : next;
     Stage::touch();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "pictures.h"
+#include "utf8.h"
 
 namespace eng {
 
@@ -324,7 +325,7 @@ void Stage::textInput(const std::string& s) {
 
 void Stage::setComposition(const std::string& s) {
     if (TextField* f = focus()) {
-        f->composition = s;
+        f->composition = utf8::sanitize(s);
         touch();
     }
 }

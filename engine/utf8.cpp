@@ -3,31 +3,74 @@
 namespace eng::utf8 {
 
 namespace {
-// Length of the sequence starting with byte b; malformed bytes count as one character.
-size_t seqLen(unsigned char b) {
-    if (b < 0x80) return 1;
-    if ((b >> 5) == 0x6) return 2;
-    if ((b >> 4) == 0xE) return 3;
-    if ((b >> 3) == 0x1E) return 4;
-    return 1;
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// One character at s[i]: its code point and its length in bytes. A sequence that is not well
+// formed (a stray continuation byte, an overlong form, a surrogate, a code point past U+10FFFF,
+// a sequence cut short) is U+FFFD over its longest well-formed start, at least one byte, so that
+// the next character starts at the first byte that cannot continue it.
+struct Step {
+    char32_t c;
+    size_t n;
+    bool ok = true;
+};
+
+Step step(std::string_view s, size_t i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[i + k]); };
+    unsigned char lead = b(0);
+    if (lead < 0x80) return {lead, 1};
+    size_t need;
+    unsigned char lo = 0x80, hi = 0xBF;  // the range of the second byte
+    char32_t c;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1, c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2, c = lead & 0x0F;
+        if (lead == 0xE0) lo = 0xA0;  // no overlong forms
+        if (lead == 0xED) hi = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3, c = lead & 0x07;
+        if (lead == 0xF0) lo = 0x90;  // no overlong forms
+        if (lead == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+        return {kReplacement, 1, false};
+    }
+    for (size_t k = 1; k <= need; ++k) {
+        if (i + k >= s.size()) return {kReplacement, k, false};
+        unsigned char x = b(k);
+        if (x < (k == 1 ? lo : 0x80) || x > (k == 1 ? hi : 0xBF)) return {kReplacement, k, false};
+        c = (c << 6) | (x & 0x3F);
+    }
+    return {c, need + 1};
 }
+
 }  // namespace
 
 std::vector<char32_t> decode(std::string_view s) {
     std::vector<char32_t> out;
     for (size_t i = 0; i < s.size();) {
-        unsigned char b = s[i];
-        size_t n = seqLen(b);
-        if (i + n > s.size()) n = 1;
-        char32_t c = n == 1 ? b : (b & (0xFF >> (n + 1)));
-        for (size_t k = 1; k < n; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-        out.push_back(c);
-        i += n;
+        Step st = step(s, i);
+        out.push_back(st.c);
+        i += st.n;
+    }
+    return out;
+}
+
+std::string sanitize(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        Step st = step(s, i);
+        if (st.ok) out.append(s.substr(i, st.n));
+        else out += encode(kReplacement);
+        i += st.n;
     }
     return out;
 }
 
 std::string encode(char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
     std::string out;
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -49,10 +92,7 @@ std::string encode(char32_t c) {
 
 size_t length(std::string_view s) {
     size_t n = 0;
-    for (size_t i = 0; i < s.size(); ++n) {
-        size_t k = seqLen(static_cast<unsigned char>(s[i]));
-        i += (i + k > s.size()) ? 1 : k;
-    }
+    for (size_t i = 0; i < s.size(); ++n) i += step(s, i).n;
     return n;
 }
 
@@ -64,10 +104,7 @@ size_t utf16Length(std::string_view s) {
 
 std::string prefix(std::string_view s, size_t chars) {
     size_t i = 0;
-    for (size_t n = 0; n < chars && i < s.size(); ++n) {
-        size_t k = seqLen(static_cast<unsigned char>(s[i]));
-        i += (i + k > s.size()) ? 1 : k;
-    }
+    for (size_t n = 0; n < chars && i < s.size(); ++n) i += step(s, i).n;
     return std::string(s.substr(0, i));
 }
 

@@ -63,7 +63,7 @@ void 存档面板::open(bool saving) {
     fj->存档整合();
     for (int n = 0; n < kSlotCount; ++n) {
         cdsz[n]->on(Ev::Click, "点击存档", [this](const Event& e) { 点击存档(e); });
-        cdsz[n]->fill(fj->cdsj[n][0].get());
+        cdsz[n]->fill(fj->cdsj[n][0].get(), slotDamaged(fj->lso.get(), n));
     }
     fj->note("panel_open", "\"panel\":\"cd_mc\",\"mode\":" + Trace::quote(ccdq));
 }
@@ -78,12 +78,12 @@ void 存档面板::点击存档(const Event& e) {
     fj->档案提示(*e.current, ccdq == kSavingMode ? "确认保存并覆盖这个档案吗？" : "确认读取这个档案吗？");
 }
 
-bool 存档面板::存储信息(DisplayObject& card) {
-    if (!fj) return false;
+std::string 存档面板::存储信息(DisplayObject& card) {
+    if (!fj) return "保存失败：无法写入存档。";
     int n = -1;
     for (int k = 0; k < static_cast<int>(cdsz.size()); ++k)
         if (cdsz[k]->name == card.name) n = k;
-    if (n < 0) return false;
+    if (n < 0) return "保存失败：无法写入存档。";
     MainStage& m = *fj;
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -112,17 +112,21 @@ bool 存档面板::存储信息(DisplayObject& card) {
         }
         records.push_back({slotKey(kSlotPortraits[k], n), portraitState(pose)});
     }
-    // One transaction, on disk before the player is told.
-    if (!m.lso || !m.lso->put(records)) {
+    // One transaction, durable before the player is told.
+    auto saved = m.lso ? m.lso->put(records) : SaveStore::Saved::Failed;
+    if (saved == SaveStore::Saved::Failed) {
         m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":false");
-        return false;
+        auto why = m.lso ? m.lso->problem() : SaveStore::Problem::CannotWrite;
+        return why == SaveStore::Problem::InUse      ? "保存失败：存档正被另一个程序使用。"
+               : why == SaveStore::Problem::DiskFull ? "保存失败：磁盘已满。"
+                                                     : "保存失败：无法写入存档。";
     }
     auto keys = slotKeys(n);
     if (static_cast<int>(m.cdsj.size()) > n)
         for (size_t k = 0; k < keys.size(); ++k) m.cdsj[n][k] = m.lso->get(keys[k]);
     cdsz[n]->fill(m.lso->get(keys[0]).get());
     m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + m.stateJson());
-    return true;
+    return saved == SaveStore::Saved::OnDisk ? "保存成功！" : "已保存在内存中，退出游戏后不会保留。";
 }
 
 void 存档面板::加载信息(DisplayObject& card) {
@@ -181,7 +185,7 @@ void MainStage::档案提示(DisplayObject& card, const std::string& question) {
         if (!c || !p) return;
         // The mode as it is now, when the player confirms.
         if (p->ccdq == kSavingMode)
-            上浮提示(p->存储信息(*c) ? "保存成功！" : "保存失败：无法写入存档。");
+            上浮提示(p->存储信息(*c));
         else
             p->加载信息(*c);
     }, {}, true, false);

@@ -26,9 +26,10 @@ public:
     // The shared body of the root's 显示存档 and 显示加载.
     void open(bool saving);
     void 点击存档(const eng::Event& e);
-    // Captures the play state into the card's slot. True once the slot is on disk; on false the
-    // slot, the cache and the card are as they were.
-    bool 存储信息(eng::DisplayObject& card);
+    // Captures the play state into the card's slot and returns the tip that tells the player how
+    // it went: "保存成功！" only once the slot is durably on disk; when it failed, the slot, the
+    // cache and the card are as they were.
+    std::string 存储信息(eng::DisplayObject& card);
     void 加载信息(eng::DisplayObject& card);
     void 离开存档(const eng::Event& e);
 

@@ -21,16 +21,28 @@ std::string MainStage::saveFolder() const {
 void MainStage::openStore() {
     if (lso) return;  // opened again while running, it is the same store
     lso = SaveStore::open(saveFolder(), std::cerr);
+    // First start is a store that holds nothing at all; one that holds anything is used as found.
     if (lso->size() == 0) {
         std::vector<std::pair<std::string, StoreValue>> defaults;
         for (int n = 0; n < kSlotCount; ++n) {
             defaults.push_back({slotKey("sj", n), emptySlotRecord()});
             for (const char* p : kSlotPortraits) defaults.push_back({slotKey(p, n), defaultPortraitState()});
         }
-        // On disk at once; if the folder cannot take them now they stay in memory for this run.
-        bool written = lso->putOrKeep(defaults);
+        // On disk at once; what cannot be written now is tried again later, and only ever fills
+        // keys that are still absent then.
+        bool written = lso->putDefaults(defaults);
         note("store", std::string("\"first\":true,\"written\":") + (written ? "true" : "false"));
     }
+}
+
+void MainStage::tellStoreNotice() {
+    std::string notice = lso ? lso->takeNotice() : "";
+    if (notice.empty()) return;
+    上浮提示(notice);
+    // Longer than the game's own tips: smaller type keeps its two lines on the tip's plate.
+    auto* tip = children().empty() ? nullptr : children().back().get();
+    if (tip && tip->name == "提示信息")
+        if (auto* t = tip->get<eng::TextField>("ts_txt")) t->size = 16;
 }
 
 void MainStage::closeStore() {
@@ -39,6 +51,9 @@ void MainStage::closeStore() {
 
 void MainStage::存档整合() {
     openStore();
+    // Empty slots held back by another program's lock are tried again: once written, the cache
+    // also shows what that program saved meanwhile.
+    lso->writeWaitingDefaults();
     cdsj.assign(kSlotCount, {});
     for (int n = 0; n < kSlotCount; ++n)
         for (auto& key : slotKeys(n)) cdsj[n].push_back(lso->get(key));

@@ -24,11 +24,6 @@ public:
 
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool busy(int rc) {
-    int primary = rc & 0xFF;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
 std::string stamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -47,6 +42,16 @@ std::string freeNameBeside(const std::string& path) {
     return name;
 }
 
+// A notice is what happened, then (on its second line) what follows from it.
+const char* const kMemoryOnly = "\n本次的进度只存在内存里，退出后不会保留。";
+
+// The file is gone or empty: nothing of the player's is in it.
+bool holdsNoData(const std::string& path) {
+    std::error_code ec;
+    auto n = fs::file_size(path, ec);
+    return ec || n == 0;
+}
+
 }  // namespace
 
 std::string SaveStore::fileIn(const std::string& folder) { return (fs::path(folder) / (std::string(kName) + ".sqlite")).string(); }
@@ -58,95 +63,156 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
     s->path_ = fileIn(folder);
     std::error_code ec;
     fs::create_directories(folder, ec);
+    const bool existed = fs::exists(s->path_, ec);
+    const bool heldData = existed && !holdsNoData(s->path_);
 
-    std::string why;
-    bool inUse = false;
-    if (s->openFile(why, inUse) && s->loadAll(why, inUse)) return s;
-    s->closeDb();
-    s->values_.clear();
-
-    if (inUse) {
-        report << "orrowen: the saves in " << s->path_ << " are in use by another program (" << why
-               << "); this run keeps its saves in memory only.\n";
-        return s;
+    Attempt a = s->openFile();
+    if (a.failure == Failure::None) a = s->loadAll();
+    if (a.failure == Failure::NotAStore && heldData) {
+        if (!s->setAsideAndStartAfresh(a, report)) return s;
+    } else if (a.failure == Failure::None && !s->unreadable_.empty()) {
+        report << "orrowen: " << s->unreadable_.size() << " saved values in " << s->path_ << " cannot be read (";
+        const char* sep = "";
+        for (auto& key : s->unreadable_) report << sep << key, sep = ", ";
+        report << "); they are kept as they are and their slots show as damaged.\n";
+        s->notice_ = "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。";
     }
-    if (!fs::exists(s->path_, ec)) {
-        report << "orrowen: no save store can be made in " << folder << " (" << why
-               << "); this run keeps its saves in memory only.\n";
-        return s;
-    }
-    // Keep the unreadable file, and its journal, under a new name; never write over it.
-    std::string aside = freeNameBeside(s->path_);
-    fs::rename(s->path_, aside, ec);
-    if (ec && fs::exists(s->path_)) {
-        report << "orrowen: the saves in " << s->path_ << " cannot be read (" << why << ") and cannot be moved aside ("
-               << ec.message() << "); this run keeps its saves in memory only.\n";
-        return s;
-    }
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::error_code e2;
-        if (fs::exists(s->path_ + suffix, e2)) fs::rename(s->path_ + suffix, aside + suffix, e2);
-    }
-    s->setAside_ = ec ? "" : aside;
-    report << "orrowen: the saves in " << s->path_ << " cannot be read (" << why << "); the file was kept as " << aside
-           << " and the game starts with empty slots.\n";
-    if (s->openFile(why, inUse) && s->loadAll(why, inUse)) return s;
-    s->closeDb();
-    s->values_.clear();
-    report << "orrowen: no save store can be made in " << folder << " (" << why << "); this run keeps its saves in memory only.\n";
+    if (a.failure != Failure::None) s->keepToMemory(a, folder, !existed || !s->setAside_.empty(), heldData, report);
     return s;
 }
 
-bool SaveStore::openFile(std::string& why, bool& inUse) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-        inUse = busy(rc);
+// Keeps the unreadable file, and its journal, under a new name (never writing over it) and opens
+// a new store in its place. False when the file cannot be moved: the run then keeps to memory.
+bool SaveStore::setAsideAndStartAfresh(Attempt& a, std::ostream& report) {
+    closeDb();
+    values_.clear();
+    unreadable_.clear();
+    std::error_code ec;
+    std::string aside = freeNameBeside(path_);
+    fs::rename(path_, aside, ec);
+    if (ec) {
+        report << "orrowen: the saves in " << path_ << " cannot be read (" << a.why << ") and cannot be moved aside ("
+               << ec.message() << "); this run keeps its saves in memory only.\n";
+        notice_ = std::string("旧存档无法读取，也无法另存：") + kMemoryOnly;
+        memoryOnly_ = true;
         return false;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-    // A commit returns only once the journal and the file are synced.
-    exec(db_, "PRAGMA synchronous=FULL");
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::error_code e2;
+        if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, aside + suffix, e2);
+    }
+    setAside_ = aside;
+    report << "orrowen: the saves in " << path_ << " cannot be read (" << a.why << "); the file was kept as " << aside
+           << " and the game starts with empty slots.\n";
+    notice_ = "旧存档无法读取，本次从空存档开始；原文件已另存为：\n" + fs::path(aside).filename().string();
+    a = openFile();
+    if (a.failure == Failure::None) a = loadAll();
     return true;
 }
 
-bool SaveStore::loadAll(std::string& why, bool& inUse) {
-    auto fail = [&](int rc) {
-        why = sqlite3_errmsg(db_);
-        inUse = busy(rc);
-        return false;
-    };
+// No file can be used: the run keeps its saves in memory. `madeHere`: the file (if any) is one
+// this start made, and is taken away again when it is empty rather than left behind each start.
+void SaveStore::keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report) {
+    closeDb();
+    values_.clear();
+    unreadable_.clear();
+    memoryOnly_ = true;
+    std::error_code ec;
+    if (madeHere)
+        for (const char* suffix : {"", "-journal"})
+            if (fs::exists(path_ + suffix, ec) && holdsNoData(path_ + suffix)) fs::remove(path_ + suffix, ec);
+    std::string told = notice_.empty() ? "" : notice_ + "\n";
+    const char* memoryOnly = "); this run keeps its saves in memory only.\n";
+    if (a.failure == Failure::InUse) {
+        report << "orrowen: the saves in " << path_ << " are in use by another program (" << a.why << memoryOnly;
+        notice_ = told + "存档正被另一个程序使用：" + kMemoryOnly;
+    } else if (a.failure == Failure::DiskFull) {
+        report << "orrowen: the disk is full, no save store can be made in " << folder << " (" << a.why << memoryOnly;
+        notice_ = told + "磁盘已满，无法建立存档：" + kMemoryOnly;
+    } else if (heldData && setAside_.empty()) {
+        report << "orrowen: the saves in " << path_ << " cannot be opened (" << a.why << memoryOnly;
+        notice_ = told + "存档文件无法打开：" + kMemoryOnly;
+    } else {
+        report << "orrowen: no save store can be made in " << folder << " (" << a.why << memoryOnly;
+        notice_ = told + "无法在存档文件夹中建立存档：" + kMemoryOnly;
+    }
+}
+
+SaveStore::Attempt SaveStore::failed(int rc) {
+    Attempt a;
+    a.why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: a.failure = Failure::InUse; break;
+        case SQLITE_FULL: a.failure = Failure::DiskFull; break;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: a.failure = Failure::NotAStore; break;
+        default: a.failure = Failure::Other;
+    }
+    return a;
+}
+
+SaveStore::Attempt SaveStore::openFile() {
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) return failed(rc);
+    sqlite3_extended_result_codes(db_, 1);
+    // The game has one thread: a lock held by another program is waited for at most 10 ms (less
+    // than a frame), then the save fails and the player is told.
+    sqlite3_busy_timeout(db_, 10);
+    // A commit returns only once the journal's unlink is synced too (the folder after it).
+    exec(db_, "PRAGMA synchronous=EXTRA");
+    return {};
+}
+
+SaveStore::Attempt SaveStore::loadAll() {
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (check.rc != SQLITE_OK) return fail(check.rc);
+        if (check.rc != SQLITE_OK) return failed(check.rc);
         int rc = sqlite3_step(check.st);
-        if (rc != SQLITE_ROW) return fail(rc);
+        if (rc != SQLITE_ROW) return failed(rc);
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check.st, 0));
         if (!t || std::string(t) != "ok") {
-            why = std::string("damaged: ") + (t ? t : "?");
-            for (auto& ch : why)
+            Attempt a{Failure::NotAStore, std::string("damaged: ") + (t ? t : "?")};
+            for (auto& ch : a.why)
                 if (ch == '\n' || ch == '\r') ch = ' ';
-            return false;
+            return a;
         }
     }
+    // A no-op (no write) when the table is there.
     if (!exec(db_, "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"))
-        return fail(sqlite3_errcode(db_));
+        return failed(sqlite3_extended_errcode(db_));
     Statement all(db_, "SELECT key, value FROM store");
-    if (all.rc != SQLITE_OK) return fail(all.rc);
+    if (all.rc != SQLITE_OK) {
+        // A table of that name laid out otherwise: not a store this game can read.
+        Attempt a = failed(all.rc);
+        if ((all.rc & 0xFF) == SQLITE_ERROR) a.failure = Failure::NotAStore;
+        return a;
+    }
     int rc;
     while ((rc = sqlite3_step(all.st)) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 0));
+        if (!k) continue;
+        std::string key(k, sqlite3_column_bytes(all.st, 0));
         auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 1));
-        if (!k || !v) continue;
-        // A value that does not read back is treated as missing: its readers use their defaults.
-        auto value = decodeValue(std::string(v, sqlite3_column_bytes(all.st, 1)));
-        values_[std::string(k, sqlite3_column_bytes(all.st, 0))] = value ? std::make_shared<const StoreValue>(std::move(*value)) : nullptr;
+        readBack(key, v ? std::string(v, sqlite3_column_bytes(all.st, 1)) : std::string());
     }
-    if (rc != SQLITE_DONE) return fail(rc);
-    for (auto it = values_.begin(); it != values_.end();) it = it->second ? std::next(it) : values_.erase(it);
-    return true;
+    if (rc != SQLITE_DONE) return failed(rc);
+    return {};
 }
+
+// Takes a key's stored text into memory: its record, or the mark of a value that does not read.
+void SaveStore::readBack(const std::string& key, const std::string& text) {
+    auto value = decodeValue(text);
+    if (value) {
+        values_[key] = std::make_shared<const StoreValue>(std::move(*value));
+        unreadable_.erase(key);
+    } else {
+        values_.erase(key);
+        unreadable_.insert(key);
+    }
+}
+
+size_t SaveStore::size() const { return values_.size() + unreadable_.size(); }
 
 std::shared_ptr<const StoreValue> SaveStore::get(const std::string& key) const {
     auto it = values_.find(key);
@@ -154,52 +220,89 @@ std::shared_ptr<const StoreValue> SaveStore::get(const std::string& key) const {
 }
 
 bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records) {
-    if (!db_) return false;
-    if (!exec(db_, "BEGIN IMMEDIATE")) return false;
-    bool ok = true;
+    problem_ = Problem::None;
+    auto fail = [&](int rc) {
+        int primary = rc & 0xFF;
+        problem_ = primary == SQLITE_BUSY || primary == SQLITE_LOCKED ? Problem::InUse
+                   : primary == SQLITE_FULL                            ? Problem::DiskFull
+                                                                       : Problem::CannotWrite;
+        if (db_ && !sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        return false;
+    };
+    if (!db_) return fail(SQLITE_CANTOPEN);
+    if (int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    std::vector<std::pair<std::string, std::string>> onDisk;  // the waiting defaults' keys as they now stand
     {
+        Statement fill(db_, "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO NOTHING");
         Statement up(db_, "INSERT INTO store(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value");
-        ok = up.rc == SQLITE_OK;
-        auto one = [&](const std::string& key, const StoreValue& value) {
+        Statement read(db_, "SELECT value FROM store WHERE key = ?1");
+        if (fill.rc != SQLITE_OK) return fail(fill.rc);
+        if (up.rc != SQLITE_OK) return fail(up.rc);
+        if (read.rc != SQLITE_OK) return fail(read.rc);
+        auto one = [&](Statement& s, const std::string& key, const StoreValue& value) {
             std::string text = encodeValue(value);
-            sqlite3_reset(up.st);
-            sqlite3_bind_text(up.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_text(up.st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-            return sqlite3_step(up.st) == SQLITE_DONE;
+            sqlite3_reset(s.st);
+            sqlite3_bind_text(s.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s.st, 2, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+            return sqlite3_step(s.st);
         };
-        // What is still waiting goes first, so that this call's newer records win.
-        for (auto& [key, value] : pending_)
-            if (ok) ok = one(key, *value);
+        // Defaults first and only where nothing is stored: whatever another program saved
+        // meanwhile stays, and this call's own records win over the defaults.
+        for (auto& [key, value] : defaults_)
+            if (int rc = one(fill, key, *value); rc != SQLITE_DONE) return fail(rc);
         for (auto& [key, value] : records)
-            if (ok) ok = one(key, *value);
+            if (int rc = one(up, key, *value); rc != SQLITE_DONE) return fail(rc);
+        for (auto& [key, value] : defaults_) {
+            sqlite3_reset(read.st);
+            sqlite3_bind_text(read.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(read.st) != SQLITE_ROW) continue;
+            auto* v = reinterpret_cast<const char*>(sqlite3_column_text(read.st, 0));
+            std::string text = v ? std::string(v, sqlite3_column_bytes(read.st, 0)) : std::string();
+            if (text != encodeValue(*value)) onDisk.push_back({key, text});
+        }
     }
-    if (ok && exec(db_, "COMMIT")) {
-        pending_.clear();
-        return true;
-    }
-    exec(db_, "ROLLBACK");
-    return false;
-}
-
-bool SaveStore::put(const std::vector<std::pair<std::string, StoreValue>>& records) {
-    std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>> made;
-    for (auto& [key, value] : records) made.push_back({key, std::make_shared<const StoreValue>(value)});
-    if (!write(made)) return false;
-    for (auto& [key, value] : made) values_[key] = value;
+    if (int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK) return fail(rc);
+    defaults_.clear();
+    for (auto& [key, text] : onDisk) readBack(key, text);
     return true;
 }
 
-bool SaveStore::putOrKeep(const std::vector<std::pair<std::string, StoreValue>>& records) {
+SaveStore::Saved SaveStore::put(const std::vector<std::pair<std::string, StoreValue>>& records) {
     std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>> made;
     for (auto& [key, value] : records) made.push_back({key, std::make_shared<const StoreValue>(value)});
-    for (auto& [key, value] : made) values_[key] = value;
-    if (write(made)) return true;
-    for (auto& [key, value] : made) pending_[key] = value;
+    if (!memoryOnly_ && !write(made)) return Saved::Failed;
+    for (auto& [key, value] : made) {
+        values_[key] = value;
+        unreadable_.erase(key);
+        defaults_.erase(key);
+    }
+    problem_ = Problem::None;
+    return memoryOnly_ ? Saved::InMemory : Saved::OnDisk;
+}
+
+bool SaveStore::putDefaults(const std::vector<std::pair<std::string, StoreValue>>& records) {
+    for (auto& [key, value] : records) {
+        if (values_.count(key) || unreadable_.count(key)) continue;
+        auto made = std::make_shared<const StoreValue>(value);
+        values_[key] = made;
+        if (!memoryOnly_) defaults_[key] = made;
+    }
+    if (memoryOnly_) return false;
+    if (write({})) return true;
+    // The store is there but cannot take them now: the player's saves may fail too.
+    if (notice_.empty())
+        notice_ = problem_ == Problem::InUse      ? "存档正被另一个程序使用：\n在它关闭之前，保存可能会失败。"
+                  : problem_ == Problem::DiskFull ? "磁盘已满，无法写入存档：\n腾出空间之前，保存会失败。"
+                                                  : "存档无法写入：\n本次的保存可能会失败。";
     return false;
 }
 
+bool SaveStore::writeWaitingDefaults() { return defaults_.empty() || write({}); }
+
+std::string SaveStore::takeNotice() { return std::exchange(notice_, std::string()); }
+
 void SaveStore::close() {
-    if (db_ && !pending_.empty()) write({});
+    if (db_ && !defaults_.empty()) write({});
     closeDb();
 }
 

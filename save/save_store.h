@@ -1,12 +1,17 @@
 #pragma once
 // The save store "Test09": typed key/value records kept in an SQLite file in the player's data
-// folder. Every write is one transaction that is on disk when it returns (synchronous=FULL with a
-// rollback journal), so a save the player was told about survives a crash, a kill or a power cut,
-// and a slot is never half written. A file that cannot be read as a store is moved aside under a
-// new name, reported once on standard error, and the game goes on with a new, empty store.
+// folder. Every write is one transaction that is durable when it returns: a rollback journal with
+// synchronous=EXTRA, so the journal's unlink (the commit) is followed by a sync of the folder, and
+// a save the player was told about survives a crash, a kill or a power cut; a slot is never half
+// written. The file is never rewritten on a guess: a value that does not read back is kept as it
+// is and its slot reads as damaged; a file that cannot be read as a store at all is moved aside
+// under a new name; defaults only ever fill keys that are absent. When no file can be used the
+// store lives in memory for the run. What happened is written to `report` and kept as one notice
+// for the player.
 #include <map>
 #include <memory>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +25,6 @@ namespace game {
 class SaveStore {
 public:
     // Opens (or creates) the store file in `folder`, making the folder when it is missing.
-    // Problems are written to `report`. When no file can be used the store still works, in memory
-    // only, and every write reports failure.
     static std::shared_ptr<SaveStore> open(const std::string& folder, std::ostream& report);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
@@ -35,32 +38,58 @@ public:
     const std::string& setAside() const { return setAside_; }
     bool onDisk() const { return db_ != nullptr; }
 
-    // Number of keys held.
-    size_t size() const { return values_.size(); }
-    // The record under a key, or nullptr. The same record object is returned until the key is
-    // written again, so a cache may hold it as an index into the store.
+    // Number of keys held, those whose value does not read back included. 0 only for a store
+    // that holds nothing at all: the sign of a first start.
+    size_t size() const;
+    // The record under a key, or nullptr (also for a key whose value does not read back). The
+    // same record object is returned until the key is written again, so a cache may hold it as an
+    // index into the store.
     std::shared_ptr<const StoreValue> get(const std::string& key) const;
+    // The key is held but its value cannot be read (a hand edit, a newer game's layout).
+    bool unreadable(const std::string& key) const { return unreadable_.count(key) > 0; }
 
-    // Writes the records in one transaction, together with anything earlier that has not reached
-    // the disk yet. True once they are on disk; on false nothing of this call changed.
-    bool put(const std::vector<std::pair<std::string, StoreValue>>& records);
-    // Keeps records in memory even when they cannot be written now; they go to disk with the
-    // next write or at close. Returns whether they are on disk already.
-    bool putOrKeep(const std::vector<std::pair<std::string, StoreValue>>& records);
-    // Writes whatever has not reached the disk yet, then closes the file. Later writes fail.
+    enum class Saved { OnDisk, InMemory, Failed };
+    enum class Problem { None, InUse, DiskFull, CannotWrite };
+    // Writes the records in one transaction (with any defaults still waiting). OnDisk once the
+    // commit is durable; InMemory when the store lives in memory only (kept for this run);
+    // Failed when nothing of this call changed, `problem()` telling why. Never waits for a lock
+    // held by another program longer than a few milliseconds.
+    Saved put(const std::vector<std::pair<std::string, StoreValue>>& records);
+    Problem problem() const { return problem_; }
+    // First-start defaults: each fills its key only where the key is absent, in memory and on
+    // disk. What cannot be written now waits, and is tried again (still only where absent) with
+    // the next write and at close. Returns whether they are on disk.
+    bool putDefaults(const std::vector<std::pair<std::string, StoreValue>>& records);
+    // Tries again to write the defaults still waiting (no-op when none are). Whether none wait.
+    bool writeWaitingDefaults();
+    // What the player should be told about the store, once: "" when all is well or already told.
+    std::string takeNotice();
+    // Writes whatever is waiting, then closes the file. Later writes fail.
     void close();
 
 private:
+    enum class Failure { None, InUse, DiskFull, NotAStore, Other };
+    struct Attempt {
+        Failure failure = Failure::None;
+        std::string why;
+    };
     SaveStore() = default;
-    bool openFile(std::string& why, bool& inUse);
-    bool loadAll(std::string& why, bool& inUse);
+    Attempt openFile();
+    Attempt loadAll();
+    Attempt failed(int rc);
+    bool setAsideAndStartAfresh(Attempt& a, std::ostream& report);
+    void keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report);
     bool write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records);
+    void readBack(const std::string& key, const std::string& text);
     void closeDb();
 
-    std::string path_, setAside_;
+    std::string path_, setAside_, notice_;
     sqlite3* db_ = nullptr;
+    bool memoryOnly_ = false;
+    Problem problem_ = Problem::None;
     std::map<std::string, std::shared_ptr<const StoreValue>> values_;
-    std::map<std::string, std::shared_ptr<const StoreValue>> pending_;  // in memory, not yet on disk
+    std::set<std::string> unreadable_;                                  // held, but not readable
+    std::map<std::string, std::shared_ptr<const StoreValue>> defaults_;  // in memory, not yet on disk
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "pictures.h"
+#include "save/save_store.h"
 #include "shell/screen_objects.h"
 
 namespace game {
@@ -69,8 +70,15 @@ int SlotCard::slotOf(const std::string& n) {
     return -1;
 }
 
-void SlotCard::fill(const StoreValue* record) {
-    SlotTexts t = slotTexts(record);
+bool slotDamaged(const SaveStore* store, int slot) {
+    if (!store) return false;
+    for (auto& key : slotKeys(slot))
+        if (store->unreadable(key)) return true;
+    return false;
+}
+
+void SlotCard::fill(const StoreValue* record, bool damaged) {
+    SlotTexts t = damaged ? damagedSlotTexts() : slotTexts(record);
     get<TextField>("jsm_txt")->text = t.name;
     get<TextField>("xb_txt")->text = t.sex;
     get<TextField>("zs_txt")->text = t.chapter;

@@ -10,6 +10,12 @@
 
 namespace game {
 
+class SaveStore;
+
+// A slot whose values the store holds but cannot read (any of its eight keys): its card says so,
+// and it does not load.
+bool slotDamaged(const SaveStore* store, int slot);
+
 class SlotCard : public eng::Clip {
 public:
     explicit SlotCard(const std::string& name);
@@ -19,7 +25,8 @@ public:
     // The slot a card name stands for, or -1.
     static int slotOf(const std::string& name);
 
-    void fill(const StoreValue* record);  // the five texts and the picture, from a SlotRecord
+    // The five texts and the picture, from a SlotRecord; a damaged slot's card says so instead.
+    void fill(const StoreValue* record, bool damaged = false);
     void 鼠标移入(const eng::Event& e);
     void 鼠标移出(const eng::Event& e);
 };

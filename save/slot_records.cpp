@@ -108,6 +108,8 @@ SlotTexts slotTexts(const StoreValue* record) {
     return {p.name, p.sex, "第" + std::to_string(p.zs) + "章", p.place, p.time};
 }
 
+SlotTexts damagedSlotTexts() { return {"存档损坏", "--", "第?章", "无法读取", "----.--.--  --:--"}; }
+
 std::string saveTimeText(const std::tm& t) {
     return std::to_string(t.tm_year + 1900) + "." + std::to_string(t.tm_mon + 1) + "." + std::to_string(t.tm_mday) + "  " +
            std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min);

@@ -58,6 +58,8 @@ struct SlotTexts {
     std::string name, sex, chapter, place, time;
 };
 SlotTexts slotTexts(const StoreValue* record);
+// The texts of a slot whose values cannot be read.
+SlotTexts damagedSlotTexts();
 
 // "2026.3.7  21:5": no leading zeros, two spaces between date and time.
 std::string saveTimeText(const std::tm& local);

@@ -70,6 +70,11 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     if (n < 0 || n >= static_cast<int>(fj.cdsj.size())) return;
     auto records = fj.cdsj[n];  // the records themselves, so that nothing below can change them
     records.resize(8);
+    if (slotDamaged(fj.lso.get(), n)) {
+        fj.上浮提示("此栏存档已损坏，无法读取。");
+        fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":false");
+        return;
+    }
     if (slotEmpty(records[0].get())) {
         fj.上浮提示("此栏暂无数据！！");
         fj.note("load", "\"slot\":" + std::to_string(n) + ",\"ok\":false");

@@ -5,11 +5,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "utf8.h"
+
 namespace game {
 
 namespace {
 
-void encodeString(const std::string& s, std::string& out) {
+void encodeString(const std::string& text, std::string& out) {
+    // Only well-formed UTF-8 reaches the file.
+    const std::string s = eng::utf8::sanitize(text);
     out += '"';
     for (unsigned char c : s) {
         switch (c) {
@@ -201,7 +205,10 @@ private:
         ++p_;  // "
         while (p_ < t_.size()) {
             unsigned char c = t_[p_++];
-            if (c == '"') return true;
+            if (c == '"') {
+                out = eng::utf8::sanitize(out);  // a hand edit's stray bytes read as U+FFFD
+                return true;
+            }
             if (c < 0x20) return false;
             if (c != '\\') {
                 out += static_cast<char>(c);

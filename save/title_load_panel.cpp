@@ -1,6 +1,7 @@
 // The load panel of the title screen.
 #include "save/title_load_panel.h"
 
+#include "save/save_store.h"
 #include "save/slot_restore.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
@@ -50,7 +51,7 @@ void TitleLoadPanel::firstFrame() {
         auto* card = get<SlotCard>(SlotCard::nameOf(k));
         card->enterCurrentFrame();
         card->visible = false;
-        if (fj && static_cast<int>(fj->cdsj.size()) > k) card->fill(fj->cdsj[k][0].get());
+        if (fj && static_cast<int>(fj->cdsj.size()) > k) card->fill(fj->cdsj[k][0].get(), slotDamaged(fj->lso.get(), k));
         card->on(Ev::Click, "点击存档", [this](const Event& e) { 点击存档(e); });
         cdsz.push_back(card);
     }

@@ -206,6 +206,7 @@ public:
     std::string saveFolder() const;  // GameConfig::dataDir, else $XDG_DATA_HOME/orrowen, else ~/.local/share/orrowen
     void openStore();                // opens the store once; first start writes the nine empty slots
     void closeStore();               // the platform's exit: writes back what is not on disk and closes
+    void tellStoreNotice();          // on the title, once: a tip about a store set aside, in use or in memory
     void 存档整合();
     void 档案提示(eng::DisplayObject& card, const std::string& question);
     void 显示存档(const eng::Event& e);

@@ -152,6 +152,7 @@ void MainStage::加载菜单操作() {
         b->on(Ev::Click, keys[k], [this, a = actions[k]](const Event& e) { (this->*a)(e); });
     }
     note("menu_ready");
+    tellStoreNotice();
 }
 
 void MainStage::按钮移入(const Event& e) {

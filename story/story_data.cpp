@@ -5,6 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "utf8.h"
+
 namespace game {
 
 namespace {
@@ -62,7 +64,7 @@ bool readFile(const std::string& path, std::string& out) {
     if (!in) return false;
     std::ostringstream ss;
     ss << in.rdbuf();
-    out = ss.str();
+    out = eng::utf8::sanitize(ss.str());  // text from a file: ill-formed UTF-8 reads as U+FFFD
     return true;
 }
 

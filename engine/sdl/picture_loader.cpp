@@ -13,6 +13,7 @@
 #include "picture_sizes.h"
 #include "pictures.h"
 #include "svg_raster.h"
+#include "xml_check.h"
 
 namespace sdl {
 
@@ -87,6 +88,11 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     std::stringstream ss;
     ss << in.rdbuf();
     std::string data = ss.str();
+    // A file cut short would draw whatever came before the cut, or nothing, without a word.
+    if (std::string why = xmlProblem(data); !why.empty()) {
+        reportOnce(path, "not a readable SVG (" + why + ")");
+        return p;
+    }
     auto declared = eng::pictures::svgSize(data);
     if (!declared) {
         reportOnce(path, "not a readable SVG (no width and height)");

@@ -1,4 +1,6 @@
 // Orrowen: the game in a window.
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +36,27 @@ void printHelp() {
         "  --screenshot FILE SECS   run on a fixed clock, save the frame at SECS seconds as a PNG, quit\n";
 }
 
+constexpr long kMaxWindowSide = 16384;     // the largest texture side SDL's renderers take
+constexpr double kMaxScreenshotSecs = 86400;  // a day of game time
+
+// A whole number in decimal and nothing else, within [lo, hi].
+bool wholeNumber(const std::string& text, long lo, long hi, long& out) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    out = std::stol(text);
+    return out >= lo && out <= hi;
+}
+
+// A finite decimal number (point and exponent allowed) and nothing else, within [lo, hi].
+bool seconds(const std::string& text, double lo, double hi, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return errno == 0 && end == text.c_str() + text.size() && std::isfinite(out) && out >= lo && out <= hi;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +76,26 @@ int main(int argc, char** argv) {
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--screenshot" && k + 2 < argc) {
-            opt.screenshotPath = argv[++k];
-            opt.screenshotAtMs = std::atof(argv[++k]) * 1000;
+            std::string file = argv[++k], secs = argv[++k];
+            double at = 0;
+            if (file.empty() || !seconds(secs, 0, kMaxScreenshotSecs, at)) {
+                std::cerr << "orrowen: --screenshot needs a file name and a time from 0 to " << kMaxScreenshotSecs
+                          << " seconds, not '" << file << "' '" << secs << "'\n";
+                return 2;
+            }
+            opt.screenshotPath = file;
+            opt.screenshotAtMs = at * 1000;
             opt.fixedStep = true;
         } else if (a == "--size" && k + 2 < argc) {
-            opt.windowWidth = std::atoi(argv[++k]);
-            opt.windowHeight = std::atoi(argv[++k]);
+            std::string w = argv[++k], h = argv[++k];
+            long W = 0, H = 0;
+            if (!wholeNumber(w, 1, kMaxWindowSide, W) || !wholeNumber(h, 1, kMaxWindowSide, H)) {
+                std::cerr << "orrowen: --size needs a width and a height in whole pixels from 1 to " << kMaxWindowSide << ", not '"
+                          << w << "' '" << h << "'\n";
+                return 2;
+            }
+            opt.windowWidth = static_cast<int>(W);
+            opt.windowHeight = static_cast<int>(H);
         } else {
             std::cerr << "orrowen: unknown or incomplete option '" << a << "'; see orrowen --help\n";
             return 2;

@@ -14,6 +14,7 @@ namespace game::testing {
 namespace {
 
 namespace fs = std::filesystem;
+constexpr auto kOnDisk = SaveStore::Saved::OnDisk;
 
 class SaveStoreFile : public ::testing::Test {
 protected:
@@ -68,7 +69,7 @@ TEST_F(SaveStoreFile, ValuesComeBackWithTheirKindsAndTextStaysText) {
     {
         auto s = open();
         ASSERT_TRUE(s->onDisk());
-        ASSERT_TRUE(s->put(values));
+        ASSERT_EQ(s->put(values), kOnDisk);
     }
     auto s = open();
     EXPECT_EQ(s->size(), values.size());
@@ -82,7 +83,7 @@ TEST_F(SaveStoreFile, ValuesComeBackWithTheirKindsAndTextStaysText) {
 
 TEST_F(SaveStoreFile, AWriteIsOnDiskWhenItReturns) {
     auto s = open();
-    ASSERT_TRUE(s->put({{"sj00", StoreList{1, 4}}}));
+    ASSERT_EQ(s->put({{"sj00", StoreList{1, 4}}}), kOnDisk);
     // A second connection sees it while the first is still open: it was committed, not buffered.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
@@ -96,15 +97,15 @@ TEST_F(SaveStoreFile, AWriteIsOnDiskWhenItReturns) {
 
 TEST_F(SaveStoreFile, AFailedWriteChangesNothing) {
     auto s = open();
-    ASSERT_TRUE(s->put({{"sj00", 1}}));
+    ASSERT_EQ(s->put({{"sj00", 1}}), kOnDisk);
     auto before = s->get("sj00");
     // The journal cannot be made (a folder stands in its place): the transaction cannot start.
     fs::create_directory(file() + "-journal");
-    EXPECT_FALSE(s->put({{"sj00", 2}, {"sj01", 3}}));
+    EXPECT_EQ(s->put({{"sj00", 2}, {"sj01", 3}}), SaveStore::Saved::Failed);
     EXPECT_EQ(s->get("sj00"), before);
     EXPECT_FALSE(s->get("sj01"));
     fs::remove(file() + "-journal");
-    EXPECT_TRUE(s->put({{"sj00", 2}}));
+    EXPECT_EQ(s->put({{"sj00", 2}}), kOnDisk);
     s.reset();
     EXPECT_EQ(*open()->get("sj00"), StoreValue(2));
 }
@@ -115,7 +116,7 @@ TEST_F(SaveStoreFile, AnUnreadableFileIsKeptAsideAndANewStoreWorks) {
         auto s = open();
         std::vector<std::pair<std::string, StoreValue>> many;
         for (int k = 0; k < 200; ++k) many.push_back({"key" + std::to_string(k), std::string(100, 'x')});
-        ASSERT_TRUE(s->put(many));
+        ASSERT_EQ(s->put(many), kOnDisk);
     }
     valid = bytes(file());
     ASSERT_GT(valid.size(), 8192u);
@@ -141,7 +142,7 @@ TEST_F(SaveStoreFile, AnUnreadableFileIsKeptAsideAndANewStoreWorks) {
         EXPECT_EQ(bytes(aside[0]), c.content);  // kept as it was
         EXPECT_NE(report.find(aside[0]), std::string::npos) << report;
         EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 1) << report;
-        ASSERT_TRUE(s->put({{"sj00", StoreList{1, 7}}}));
+        ASSERT_EQ(s->put({{"sj00", StoreList{1, 7}}}), kOnDisk);
         s.reset();
         auto again = open(&report);
         EXPECT_EQ(report, "");
@@ -151,16 +152,36 @@ TEST_F(SaveStoreFile, AnUnreadableFileIsKeptAsideAndANewStoreWorks) {
     }
 }
 
-TEST_F(SaveStoreFile, WithoutAUsableFolderTheStoreKeepsToMemory) {
+TEST_F(SaveStoreFile, WithoutAUsableFolderTheStoreKeepsToMemoryAndItsSavesWork) {
     write(dir + "/plain", "a file where the folder should be");
     std::ostringstream report;
     auto s = SaveStore::open(dir + "/plain", report);
     EXPECT_FALSE(s->onDisk());
     EXPECT_NE(report.str().find("memory only"), std::string::npos) << report.str();
     EXPECT_EQ(bytes(dir + "/plain"), "a file where the folder should be");
-    EXPECT_FALSE(s->putOrKeep({{"sj00", emptySlotRecord()}}));
+    EXPECT_FALSE(s->putDefaults({{"sj00", emptySlotRecord()}, {"sj01", emptySlotRecord()}}));
     EXPECT_EQ(*s->get("sj00"), emptySlotRecord());  // the game still has its empty slots
-    EXPECT_FALSE(s->put({{"sj00", 1}}));
+    EXPECT_EQ(s->put({{"sj01", StoreList{1, 7}}}), SaveStore::Saved::InMemory);
+    EXPECT_EQ(*s->get("sj01"), StoreValue(StoreList{1, 7}));
+    EXPECT_NE(s->takeNotice().find("退出后不会保留"), std::string::npos);
+    EXPECT_EQ(s->takeNotice(), "");  // told once
+}
+
+TEST_F(SaveStoreFile, DefaultsHeldBackByALockOnlyFillWhatIsStillAbsentWhenTheyAreWritten) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto s = open();
+    ASSERT_EQ(s->size(), 0u);
+    EXPECT_FALSE(s->putDefaults({{"sj00", emptySlotRecord()}, {"sj01", emptySlotRecord()}}));  // the lock is held
+    EXPECT_EQ(s->problem(), SaveStore::Problem::InUse);
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO store VALUES('sj01', '[1,7]'); COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s->close();  // the exit writes what waited, only where nothing is stored
+    auto again = open();
+    EXPECT_EQ(*again->get("sj00"), emptySlotRecord());
+    EXPECT_EQ(*again->get("sj01"), StoreValue(StoreList{1, 7}));
 }
 
 TEST(SaveStoreText, MalformedOrTooDeepTextReadsAsNothing) {

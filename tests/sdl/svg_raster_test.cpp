@@ -4,9 +4,14 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "picture_loader.h"
 #include "svg_raster.h"
 
 namespace {
@@ -68,3 +73,32 @@ TEST(SvgRaster, StripsMakeTheSamePictureAsOnePiece) {
         SDL_FreeSurface(whole);
     }
 }
+
+namespace {
+
+// A picture file cut short and one that is no SVG at all are both told as "not a readable SVG",
+// and neither is drawn.
+TEST(SvgRaster, ACutOrGarbledFileIsToldAsNotAReadableSvg) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orrowen-svg-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "pictures/test");
+    std::string whole = picture("width=\"1000\" height=\"700\"");
+    const std::pair<const char*, std::string> files[] = {
+        {"cut", whole.substr(0, whole.size() / 2)},
+        {"cut_after_a_tag", whole.substr(0, whole.find("<circle"))},
+        {"garbled", "this is not a picture"},
+    };
+    for (auto& [name, content] : files) std::ofstream(dir / "pictures/test" / (std::string(name) + ".svg"), std::ios::binary) << content;
+    ::testing::internal::CaptureStderr();
+    for (auto& [name, content] : files) {
+        sdl::RasterPicture p = sdl::rasterisePicture(dir.string(), std::string("test/") + name, 1, 1);
+        EXPECT_FALSE(p.surface) << name;
+        if (p.surface) SDL_FreeSurface(p.surface);
+    }
+    std::string err = ::testing::internal::GetCapturedStderr();
+    for (auto& [name, content] : files)
+        EXPECT_NE(err.find(std::string("test/") + name + ".svg: not a readable SVG ("), std::string::npos) << err;
+    fs::remove_all(dir);
+}
+
+}  // namespace
