@@ -30,7 +30,7 @@ protected:
         p.time = "2026.12.23  9:5";
         std::vector<std::pair<std::string, StoreValue>> records{{slotKey("sj", n), slotRecord(p)}};
         for (const char* k : kSlotPortraits) records.push_back({slotKey(k, n), defaultPortraitState()});
-        ASSERT_TRUE(root->lso && root->lso->put(records));
+        ASSERT_TRUE(root->lso && root->lso->put(records) == SaveStore::Saved::OnDisk);
         root->存档整合();
     }
     void toTitle() {
