@@ -18,13 +18,13 @@ const std::string kIllFormed = "小\xC0\xAF\xED\xA0\x80\xF4\x90\x80\x80\x80明";
 const std::string kMended = "小" + R + R + R + R + R + R + R + R + R + R + "明";
 
 TEST(TextEntry, IllFormedUtf8IsReplacedWhereTextEnters) {
-    eng::Stage stage(100, 100, 30);
+    eng::Stage stage(1150, 900, 30);
     auto root = std::make_shared<eng::Clip>("root", 1);
     stage.setRoot(root);
     auto field = root->addChild(std::make_shared<eng::TextField>("sr_txt", 200, 40));
     field->input = true;
     field->mouseEnabled = true;
-    stage.clickObject(*field);
+    ASSERT_TRUE(stage.clickObject(*field));
     stage.textInput("小\xC0\xAF");
     EXPECT_EQ(field->text, "小" + R + R);
 
