@@ -38,11 +38,7 @@ void MainStage::openStore() {
 void MainStage::tellStoreNotice() {
     std::string notice = lso ? lso->takeNotice() : "";
     if (notice.empty()) return;
-    上浮提示(notice);
-    // Longer than the game's own tips: smaller type keeps its two lines on the tip's plate.
-    auto* tip = children().empty() ? nullptr : children().back().get();
-    if (tip && tip->name == "提示信息")
-        if (auto* t = tip->get<eng::TextField>("ts_txt")) t->size = 16;
+    上浮提示(notice);  // the tip fits its longer text to the plate itself
 }
 
 void MainStage::closeStore() {

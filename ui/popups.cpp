@@ -1,7 +1,10 @@
 // The floating tip and the one shared confirm box.
+#include <algorithm>
+
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
+#include "ui/tip_fit.h"
 
 namespace game {
 
@@ -12,12 +15,12 @@ namespace {
 // A tip, and also a row of the staff roll: a plate with one line of text, registered at its centre.
 std::shared_ptr<Clip> makeTipMessage() {
     auto tip = std::make_shared<Clip>("提示信息", 1);
-    tip->setPicture(1, "ui/tip_plate");
-    tip->picX = -260;
-    tip->picY = -35;
     tip->mouseEnabled = false;
     tip->mouseChildren = false;
-    tip->addChild(textField("ts_txt", -220, -17, 440, 36, 22, 0xFFF6E8FF, Align::Center));
+    auto plate = tip->addChild(pictureClip("plate", "ui/tip_plate"));
+    plate->picX = -260;
+    plate->picY = -kTipPlateHeight / 2;
+    tip->addChild(textField("ts_txt", -kTipTextWidth / 2, -17, kTipTextWidth, 36, kTipSize, 0xFFF6E8FF, Align::Center));
     return tip;
 }
 
@@ -25,7 +28,15 @@ std::shared_ptr<Clip> makeTipMessage() {
 
 void MainStage::上浮提示(const std::string& cs) {
     auto tip = makeTipMessage();
-    tip->get<TextField>("ts_txt")->text = cs;
+    // A long text wraps onto more lines, and takes smaller type when even that would leave the
+    // plate; the block stays centred on it.
+    auto* field = tip->get<TextField>("ts_txt");
+    field->text = cs;
+    TipFit fit = fitTip(cs, field->lineSpacing);
+    field->size = fit.size;
+    field->h = fit.height + 4;
+    field->y = 1 - field->h / 2;
+    tip->child("plate")->scaleY = std::max(1.0, (fit.height + 10) / kTipPlateHeight);
     addChild(tip);
     tip->x = W() / 2;
     note("tip", "\"text\":" + Trace::quote(cs));

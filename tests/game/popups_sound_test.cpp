@@ -58,6 +58,21 @@ TEST_F(Popups, TipRisesHoldsAndLeaves) {
     EXPECT_TRUE(tips().empty()) << "hidden and let go after it has left";
 }
 
+TEST_F(Popups, ALongTipStaysOnItsPlate) {
+    // One line, two wrapped lines, and a notice of four lines that needs the plate to grow.
+    for (const char* text : {"此栏暂无数据！！", "花费2388软妹币购买了心形吊坠!,似乎有未知的能力增加了！！",
+                             "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。\n存档正被另一个程序使用：\n本次的进度只存在内存里，退出后不会保留。"}) {
+        root->上浮提示(text);
+        auto* tip = tips().back();
+        auto* field = tip->get<eng::TextField>("ts_txt");
+        auto* plate = tip->get<eng::Clip>("plate");
+        double top = plate->y + plate->picY * plate->scaleY, bottom = top + 70 * plate->scaleY;
+        EXPECT_GE(field->y, top) << text;
+        EXPECT_LE(field->y + field->h, bottom) << text;
+        EXPECT_NEAR(field->y + field->h / 2, 1, 1e-9) << "centred on the plate: " << text;
+    }
+}
+
 TEST_F(Popups, TipsDoNotWaitForEachOther) {
     root->上浮提示("一");
     wait(1);

@@ -78,8 +78,14 @@ def main():
         wait = 15.5 - (time.time() * 1000 - g.launched) / 1000
         if wait > 0:
             time.sleep(wait)
-        g.click(*xdrive.SKIP)
-        title = g.wait_screen("游戏登录", 15)
+        # A loaded machine (a sanitizer build, other tests) starts the opening later: click again
+        # until the skip button has been there to take it.
+        title = None
+        for _ in range(8):
+            g.click(*xdrive.SKIP)
+            title = g.wait_screen("游戏登录", 3)
+            if title:
+                break
         if not expect(title is not None, "the skip button leads to the title"):
             return 1
         time.sleep(3.5)
