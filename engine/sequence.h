@@ -13,12 +13,9 @@ public:
         token_ = std::make_shared<char>(0);
         return token_;
     }
+    // Also what the last step calls: nothing is left to drop, and the sequence no longer runs.
     void cancel() { token_.reset(); }
     bool running() const { return token_ != nullptr; }
-    // The current run's token (expired when none runs).
-    std::weak_ptr<void> token() const { return token_; }
-    // Marks the run as over without dropping anything (its last step has run).
-    void finished() { token_.reset(); }
 
 private:
     std::shared_ptr<void> token_;

@@ -142,8 +142,7 @@ void MainStage::enterCreation() {
     // The creation screen's own set-up.
     if (auto* q = obj("qr_btn")) q->visible = false;
     if (auto* f = text("sr_txt")) f->maxChars = 4;
-    for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn", "dhk_mc.auto_btn"})
-        if (auto* o = obj(b)) o->visible = false;
+    showStoryButtons(false);
     wb01 = "请输入1~4个名字字符。";
     mzsj = loadNamePool(config.assetDir);
     obj("sjxm_btn")->on(Ev::Click, "随机姓名", [this](const Event& e) { 随机姓名(e); });
@@ -163,7 +162,7 @@ void MainStage::enterPlay() {
     clip("zz_mc")->alpha = 0;
     for (const char* n : {"dz_mc", "xx01_mc", "xx02_mc", "xx03_mc", "ddxx01_mc", "ddxx02_mc", "ddxx03_mc", "ddxx04_mc", "rcpn_mc"})
         obj(n)->visible = false;
-    for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn", "dhk_mc.auto_btn"}) obj(b)->visible = true;
+    showStoryButtons(true);
     makeSettingsBox();
     makeSavePanel();
     raiseCursor();

@@ -233,8 +233,7 @@ void ShopPanel::显示商店() {
     if (auto* qr = root.obj("qr_btn")) qr->x = root.W() + 100;
     if (auto* keeper = root.obj("grcr_mc"); keeper && !again)
         root.stage.tweens().to(*keeper, {{Prop::X, root.W() / 5}, {Prop::Y, keeper->y + 200}}, 1);
-    for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn", "dhk_mc.auto_btn"})
-        if (auto* o = root.obj(b)) o->visible = false;
+    root.showStoryButtons(false);
     root.note("shop", "\"state\":\"opened\",\"rmb\":" + std::to_string(root.rmb));
 }
 
@@ -286,16 +285,11 @@ void ShopPanel::离开商店(const Event&) {
 
 void ShopPanel::购物结束() {
     auto& root = *fj01;
-    stopGuard();
-    visible = false;
-    open_ = false;
+    close();
     root.attachSpace();
     if (auto* qr = root.obj("qr_btn")) qr->x = root.W() - 100;
     if (auto* keeper = root.obj("grcr_mc"))
         root.stage.tweens().to(*keeper, {{Prop::X, root.W() / 2}, {Prop::Y, keeper->y - 200}}, 1);
-    for (const char* b : {"dhk_mc.save_btn", "dhk_mc.load_btn", "dhk_mc.auto_btn"})
-        if (auto* o = root.obj(b)) o->visible = true;
-    root.note("shop", "\"state\":\"closed\",\"rmb\":" + std::to_string(root.rmb));
     root.第一流程();
 }
 

@@ -156,7 +156,7 @@ void MainStage::openDecision(int number, int line) {
 }
 
 void MainStage::返回原帧() {
-    chapterSeq.finished();
+    chapterSeq.cancel();  // its last step: the card is over
     clip("gd_mc")->gotoAndStop(1);
     auto* qr = obj("qr_btn");
     qr->visible = true;
@@ -203,7 +203,7 @@ void MainStage::游戏结束() {
     auto run = endSeq.restart();
     auto* zz = obj("zz_mc");
     stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
-        endSeq.finished();
+        endSeq.cancel();  // its last step
         detachPlayInput();
         stopTypewriter();
         goScreen(kEnding);

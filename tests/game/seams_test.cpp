@@ -33,6 +33,14 @@ protected:
         ASSERT_TRUE(root->lso && root->lso->put(records) == SaveStore::Saved::OnDisk);
         root->存档整合();
     }
+    // From start-up into play on slot 0, with these slots (chapter, stored line) in the store.
+    void playFrom(std::initializer_list<std::pair<int, int>> slots) {
+        wait(3);  // the logo has opened the store
+        int n = 0;
+        for (auto [zs, line] : slots) putSlot(n++, zs, line);
+        toTitle();
+        loadFromTitle(0);
+    }
     void toTitle() {
         wait(15);
         click("tiao_btn");
@@ -79,10 +87,7 @@ protected:
 // ------------------------------------------------------------ the end of the story
 
 TEST_F(Seams, FromTheStoryEndFadeOnThereIsNothingToSaveOrLoad) {
-    wait(3);
-    putSlot(0, 2, 396);
-    toTitle();
-    loadFromTitle(0);
+    playFrom({{2, 396}});
     ASSERT_EQ(root->i, 397);
     ASSERT_TRUE(advance());
     ASSERT_EQ(root->i, 398);
@@ -141,11 +146,7 @@ TEST_F(Seams, ALoadDuringTheChapterTwoCardIsNotOverrunByTheCard) {
     for (auto& m : moments) {
         SCOPED_TRACE(m.seconds);
         restartGame();
-        wait(3);
-        putSlot(0, 1, 249);  // line 250, the one before the chapter end
-        putSlot(1, 1, 4);
-        toTitle();
-        loadFromTitle(0);
+        playFrom({{1, 249}, {1, 4}});  // line 250, the one before the chapter end; and line 5
         ASSERT_EQ(root->i, 250);
         ASSERT_TRUE(advance());
         ASSERT_EQ(root->zs, 2);
@@ -175,12 +176,7 @@ TEST_F(Seams, ALoadDuringTheChapterTwoCardIsNotOverrunByTheCard) {
 }
 
 TEST_F(Seams, TheShopOpensOnceAndALoadClosesIt) {
-    wait(3);
-    putSlot(0, 1, 210);  // line 211, the one before the shop
-    putSlot(1, 1, 211);  // the shop's own line
-    putSlot(2, 1, 4);
-    toTitle();
-    loadFromTitle(0);
+    playFrom({{1, 210}, {1, 211}, {1, 4}});  // line 211, the one before the shop; the shop's own line; line 5
     ASSERT_EQ(root->i, 211);
     // With the load panel open the story waits: the shop does not open behind it.
     ASSERT_TRUE(click("dhk_mc.load_btn"));
@@ -256,10 +252,7 @@ TEST_F(Seams, NoOverlayOfThePlayScreenRidesIntoAnotherScreen) {
 }
 
 TEST_F(Seams, TheSettingsBoxOpenAtTheStoryEndClosesWithTheEndingAndThePointerComesBack) {
-    wait(3);
-    putSlot(0, 2, 396);
-    toTitle();
-    loadFromTitle(0);
+    playFrom({{2, 396}});
     ASSERT_TRUE(advance());
     ASSERT_TRUE(click("tg_btn"));  // the settings button still works in the fade
     wait(3.1);
@@ -280,10 +273,7 @@ TEST_F(Seams, TheSettingsBoxOpenAtTheStoryEndClosesWithTheEndingAndThePointerCom
 }
 
 TEST_F(Seams, TheSettingsBoxReturnFromTheShopLeavesNothingOfTheShop) {
-    wait(3);
-    putSlot(0, 1, 211);
-    toTitle();
-    loadFromTitle(0);
+    playFrom({{1, 211}});
     ASSERT_TRUE(root->shopOpen());
     wait(1);
     // The shop's exit question: while it waits, the settings button is out of reach.
