@@ -23,6 +23,11 @@ const char* const kGlintPicture = "ui/fgp_mc";
 const char* const kSignPicture = "ui/fh_mc";
 const char* const kSkipPicture = "ui/tiao_btn";
 
+// The logo stands in the middle of the stage (as the warning after it does); its caption, whose
+// pieces come to rest at x 613..769, is drawn shifted to stand centred under it.
+constexpr double kLogoX = 575;
+constexpr double kCaptionShift = kLogoX - (613 + 3 * 52 / 2.0);
+
 }  // namespace
 
 namespace {
@@ -32,7 +37,7 @@ std::string logoText(MainStage& fj, const std::string& key) { return keyed(readK
 class Glint : public Clip {
 public:
     Glint() : Clip("fgp_mc", 60) {
-        x = 691, y = 300;
+        x = kLogoX, y = 300;
         mouseChildren = false;
         streak = addChild(pictureClip("streak", kGlintPicture));
         streak->picX = -60, streak->picY = -200;
@@ -66,7 +71,7 @@ Made makePreloadText(MainStage&, const std::string& n) { return textField(n, 375
 
 Made makeLogoObject(MainStage& fj, const std::string& n) {
     if (n == "logo_mc") {
-        auto logo = pictureClip(n, kLogoPicture, 691, 300);
+        auto logo = pictureClip(n, kLogoPicture, kLogoX, 300);
         logo->picX = -180, logo->picY = -180;
         return logo;
     }
@@ -81,12 +86,17 @@ Made makeLogoObject(MainStage& fj, const std::string& n) {
         t->text = logoText(fj, n);
         return t;
     }
-    // Caption pieces start right of where they come to rest.
+    // Caption pieces start right of where they come to rest, at x 613, 665 and 717. Their words
+    // are drawn kCaptionShift left of the piece's x, so that the three, 52 px apart, stand
+    // centred under the logo in the middle of the stage.
     int k = n[5] - '1';
-    auto t = textField(n, 613 + 52 * k + 120, 520, 52, 60, 44, 0xFFF6E8FF, Align::Center);
+    auto piece = std::make_shared<Clip>(n, 1);
+    piece->x = 613 + 52 * k + 120;
+    piece->y = 520;
+    auto t = piece->addChild(textField("word", kCaptionShift, 0, 52, 60, 44, 0xFFF6E8FF, Align::Center));
     t->bold = true;
     t->text = logoText(fj, n);
-    return t;
+    return piece;
 }
 
 Made makeSkipButton(MainStage& fj, const std::string& n) {

@@ -169,7 +169,7 @@ void MainStage::enterPlay() {
     sb_mc->visible = true;
     if (zs == 1 && i == -1) {
         BGM切换("开场");
-        text("dhk_mc.jsm_txt")->text = jsm;
+        setSpeaker(jsm);
         obj("qr_btn")->visible = false;
         开场章节("早上", "7月16日 面试");
     }

@@ -147,6 +147,8 @@ public:
     void 文本读出接口(const DialogueTable& table);
     void stopTypewriter();
     bool typing() const;
+    // The speaker over the dialogue box: the name tag shows with any name, as long as the name.
+    void setSpeaker(const std::string& shown);
     const DialogueTable& table() const { return zs == 2 ? a02 : a01; }
     const ChoiceTable& choices() const { return zs == 2 ? xx02 : xx01; }
 

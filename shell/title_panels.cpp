@@ -6,6 +6,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/sway_arrow.h"
 #include "shell/trace.h"
 #include "story/story_data.h"
 
@@ -26,8 +27,8 @@ void addFrame(TitlePanel& p, double fyzX, double fyzY, double fyyX, double fyyY)
     auto plate = pictureClip("zzbg_mc", "ui/zzbg_mc", 500, 380);
     plate->picX = -500, plate->picY = -380;
     p.addChild(plate);
-    p.addChild(button("fyz_btn", "ui/fyz_btn", fyzX, fyzY, 56, 56));
-    p.addChild(button("fyy_btn", "ui/fyy_btn", fyyX, fyyY, 56, 56));
+    p.addChild(swayArrow("fyz_btn", "ui/fyz_btn", fyzX, fyzY, 56, -10));
+    p.addChild(swayArrow("fyy_btn", "ui/fyy_btn", fyyX, fyyY, 56, +10));
     p.addChild(button("exit_btn", "ui/exit_btn", 914, 30, 64, 64));
 }
 
@@ -44,11 +45,13 @@ std::shared_ptr<TextField> body(double x, double w) {
     return t;
 }
 
+// The roster's two kinds of arrows carry words that tell them apart: the discs change the person,
+// the chevrons under the portrait the pose (with the pose shown and the number of poses).
 PanelEntry rosterEntry() {
     return {{{"mz_txt", -300, 55, 0.2}, {"xb_txt", -300, 363, 0.2}, {"zy_txt", -300, 473, 0.2}, {"wb_txt", -700, 55, 0.2},
              {"lh_mc", 1200, 386, 1}},
-            kAllControls,
-            {"lhz_btn", "lhy_btn", "fyz_btn", "fyy_btn", "exit_btn"}};
+            {"fyz_btn", "fyy_btn", "lhz_btn", "lhy_btn", "exit_btn", "fy_txt", "lhzs_mc"},
+            {"lhz_btn", "lhy_btn", "fyz_btn", "fyy_btn", "exit_btn", "fy_txt", "lhzs_mc"}};
 }
 PanelEntry productionEntry() {
     return {{{"mz_txt", -300, 55, 0.2}, {"xb_txt", -300, 363, 0.2}, {"zy_txt", -300, 473, 0.2}, {"wb_txt", -1100, 55, 0.2},
@@ -126,9 +129,26 @@ RosterPanel::RosterPanel(std::string n) : TitlePanel(std::move(n), rosterEntry()
         lh->addChild(c);
     }
     addChild(lh);
-    addChild(button("lhz_btn", "ui/lhz_btn", 400, 660, 44, 44));
-    addChild(button("lhy_btn", "ui/lhy_btn", 760, 660, 44, 44));
+    addChild(swayArrow("lhz_btn", "ui/lhz_btn", 400, 660, 44, -10));
+    addChild(swayArrow("lhy_btn", "ui/lhy_btn", 760, 660, 44, +10));
+    auto turn = addChild(textField("fy_txt", 830, 444, 166, 30, 20, kCream, Align::Center));
+    turn->text = "切换角色";
+    turn->mouseEnabled = false;
+    // The pose label stands on a small plate of its own over the portrait's lower edge.
+    auto pose = addChild(std::make_shared<Clip>("lhzs_mc", 1));
+    pose->x = 602, pose->y = 668;
+    pose->mouseEnabled = false;
+    pose->mouseChildren = false;
+    pose->addChild(std::make_shared<Shape>("plate", 150, 30, 0x1C2947F0, 15))->x = -75;
+    pose->addChild(textField("wb_txt", -75, 2, 150, 26, 18, kCream, Align::Center));
     setAction(1, [this] { firstFrame(); });
+}
+
+void RosterPanel::showPose() {
+    auto* c = shownPortrait();
+    auto* label = get<TextField>("lhzs_mc.wb_txt");
+    if (!c || !label) return;
+    label->text = "姿势 " + std::to_string(c->currentFrame()) + " / " + std::to_string(c->totalFrames());
 }
 
 void RosterPanel::firstFrame() {
@@ -162,6 +182,7 @@ void RosterPanel::角色赋值() {
     get<TextField>("wb_txt")->text = r.description;
     find("lhz_btn")->on(Ev::Click, "立绘前页", [this](const Event& e) { 立绘前页(e); });
     find("lhy_btn")->on(Ev::Click, "立绘后页", [this](const Event& e) { 立绘后页(e); });
+    showPose();
     if (fj) fj->note("roster_entry", "\"dqy\":" + std::to_string(dqy) + ",\"name\":" + Trace::quote(r.name));
 }
 
@@ -172,10 +193,12 @@ Clip* RosterPanel::shownPortrait() const {
 
 void RosterPanel::立绘前页(const Event&) {
     if (auto* c = shownPortrait(); c && c->currentFrame() > 1) c->gotoAndStop(c->currentFrame() - 1);
+    showPose();
 }
 
 void RosterPanel::立绘后页(const Event&) {
     if (auto* c = shownPortrait(); c && c->currentFrame() < c->totalFrames()) c->gotoAndStop(c->currentFrame() + 1);
+    showPose();
 }
 
 // ---------------------------------------------------------------- how to play

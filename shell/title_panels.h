@@ -46,6 +46,7 @@ public:
 
 private:
     void firstFrame();
+    void showPose();  // the pose label between the portrait's arrows
 };
 
 class HelpPanel : public TitlePanel {

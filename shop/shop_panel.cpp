@@ -9,6 +9,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/sway_arrow.h"
 #include "shell/trace.h"
 #include "story/story_data.h"
 
@@ -165,8 +166,8 @@ ShopPanel::ShopPanel() : Clip("gmk_mc", 1) {
         slot->y = 84 + 128 * (s - 1);
         slot->cfj = this;
     }
-    addChild(button("zuo_btn", "ui/fyz_btn", 580, 624, 56, 56));
-    addChild(button("you_btn", "ui/fyy_btn", 790, 624, 56, 56));
+    addChild(swayArrow("zuo_btn", "ui/fyz_btn", 580, 624, 56, -10));
+    addChild(swayArrow("you_btn", "ui/fyy_btn", 790, 624, 56, +10));
     addChild(textField("yema_txt", 650, 630, 120, 44, 26, kCream, Align::Center))->mouseEnabled = false;
     addChild(button("lk_btn", "ui/exit_btn", 1030, 618, 64, 64));
     setAction(1, [this] {
@@ -225,7 +226,7 @@ void ShopPanel::显示商店() {
     for (int s = 1; s <= 4; ++s) slot(s)->child("gq_mc")->visible = false;
     startGuard();
     get<TextField>("rmb_txt")->text = std::to_string(root.rmb);
-    if (auto* name = root.text("dhk_mc.jsm_txt")) name->text = root.jsm;
+    root.setSpeaker(root.jsm);
     visible = true;
     // Opened again while open, the shopkeeper is already standing aside.
     bool again = open_;
@@ -240,7 +241,7 @@ void ShopPanel::显示商店() {
 // While the shop is open the space bar must not move the story on behind it, and the thoughts
 // written into the dialogue box always stand under the protagonist's name.
 void ShopPanel::强关侦听() {
-    if (auto* name = fj01->text("dhk_mc.jsm_txt")) name->text = fj01->jsm;
+    if (auto* name = fj01->text("dhk_mc.jsm_txt"); name && name->text != fj01->jsm) fj01->setSpeaker(fj01->jsm);
     fj01->stage.keys().off(Ev::KeyUp, kSpaceKey);
 }
 
@@ -334,6 +335,8 @@ void ShopPanel::slideOut(int s, int page) {
     fj01->stage.tweens().to(*slot(s), {{Prop::X, kSlotOutX}, {Prop::Alpha, 0}}, kSlideSeconds, {.onComplete = [this, s, page] {
         if (s > 1) return slideOut(s - 1, page);
         fillPage(page);
+        // The highlight marked an item of the page that has gone.
+        for (int k = 1; k <= 4; ++k) slot(k)->child("gq_mc")->visible = false;
         slideBack(1, page);
     }});
 }
@@ -346,8 +349,19 @@ void ShopPanel::slideBack(int s, int page) {
             child("you_btn")->on(Ev::Click, "下一页", [this](const Event& e) { 下一页(e); });
     }
     fj01->stage.tweens().to(*slot(s), {{Prop::X, kSlotX}, {Prop::Alpha, 1}}, kSlideSeconds, {.onComplete = [this, s, page] {
+        hoverIfPointed(s);
         if (s < 4) slideBack(s + 1, page);
     }});
+}
+
+// A slot that comes back under a pointer resting there is hovered, as if the pointer had just
+// entered it: its description replaces the one of the page that has gone.
+void ShopPanel::hoverIfPointed(int s) {
+    auto& stage = fj01->stage;
+    DisplayObject* hit = stage.hitTest(stage.pointerX(), stage.pointerY());
+    auto* area = slot(s)->child("dj_mc");
+    if (!hit || !area->contains(hit)) return;
+    slot(s)->鼠标移入(Event{Ev::Over, hit, area, stage.pointerX(), stage.pointerY()});
 }
 
 void ShopPanel::左动态按钮() { bob(*child("zuo_btn"), child("zuo_btn")->x, -10); }

@@ -71,6 +71,7 @@ private:
     void flip(int page);
     void slideOut(int s, int page);
     void slideBack(int s, int page);
+    void hoverIfPointed(int s);
     void bob(eng::DisplayObject& arrow, double home, double dx);
     void startGuard();
     void stopGuard();

@@ -1,13 +1,46 @@
 // The dialogue box: plate, speaker tag, the line's text, the end-of-line mark and the three small
 // buttons. It rests at y 706 during play and is parked below the stage elsewhere.
+#include <algorithm>
+
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/text_width.h"
 
 namespace game {
 
 using namespace eng;
 
 namespace {
+
+// The name tag is laid in three pieces, its middle stretched under the name: the name starts 40 px
+// into the tag and the right end leaves 12 px after it. It is never shorter than the drawn tag.
+constexpr double kTagX = 24, kTagY = -24, kTagNameX = 40, kTagLeftW = 40, kTagRightW = 20, kTagAfterName = 12;
+constexpr double kTagLeastW = 260;
+constexpr int kNameSize = 24;
+
+std::shared_ptr<Clip> nameTag() {
+    auto tag = std::make_shared<Clip>("name_tag", 1);
+    tag->x = kTagX, tag->y = kTagY;
+    tag->mouseEnabled = false;
+    tag->mouseChildren = false;
+    tag->addChild(pictureClip("left", "ui/name_tag_l"));
+    tag->addChild(pictureClip("middle", "ui/name_tag_m", kTagLeftW - 1));
+    tag->addChild(pictureClip("right", "ui/name_tag_r"));
+    return tag;
+}
+
+// Sizes the tag and the name field to the name; the pieces overlap by a pixel so that no seam
+// shows at any window scale.
+void fitNameTag(DisplayObject& box, const std::string& shown) {
+    auto* tag = box.child("name_tag");
+    auto* field = box.get<TextField>("jsm_txt");
+    if (!tag || !field) return;
+    double nameW = std::max(textWidthBound(shown, field->size), kTagLeastW - kTagNameX - kTagAfterName);
+    double tagW = kTagNameX + nameW + kTagAfterName;
+    field->w = nameW + 4;
+    tag->child("middle")->scaleX = (tagW - kTagLeftW - kTagRightW + 2) / 4;
+    tag->child("right")->x = tagW - kTagRightW;
+}
 
 std::shared_ptr<Button> smallButton(const char* name, const char* pic, double x, const char* word) {
     auto b = button(name, pic, x, -40, 80, 32);
@@ -26,8 +59,9 @@ Made makeDialogueBox(MainStage&, const std::string&) {
     plate->picY = -68;  // grows from its middle
     plate->scaleY = 1.4;
     plate->mouseEnabled = false;
-    box->addChild(pictureClip("name_tag", "ui/name_tag", 24, -24))->mouseEnabled = false;
-    box->addChild(textField("jsm_txt", 64, -19, 186, 34, 24, 0x2B2730FF));
+    box->addChild(nameTag());
+    auto name = box->addChild(textField("jsm_txt", kTagX + kTagNameX, -19, kTagLeastW - kTagNameX, 34, kNameSize, 0x2B2730FF));
+    name->wrap = false;
     auto wb = box->addChild(textField("wb_txt", 40, 32, 1050, 150, 36, 0xFFF6E8FF));
     wb->lineSpacing = 1.2;
     auto mark = box->addChild(pictureClip("dhjs_mc", "ui/dhjs_mc", 1096, 158));
@@ -37,6 +71,15 @@ Made makeDialogueBox(MainStage&, const std::string&) {
     box->addChild(smallButton("auto_btn", "ui/auto_btn", 1030, "自动"));
     box->setAction(1, [raw = box.get()] { raw->child("dhjs_mc")->visible = false; });
     return box;
+}
+
+void MainStage::setSpeaker(const std::string& shown) {
+    auto* box = obj("dhk_mc");
+    auto* field = text("dhk_mc.jsm_txt");
+    if (!box || !field) return;
+    field->text = shown;
+    box->child("name_tag")->visible = !shown.empty();
+    fitNameTag(*box, shown);
 }
 
 Made makeConfirmButton(MainStage& fj, const std::string&) {

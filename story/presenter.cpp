@@ -25,9 +25,8 @@ void MainStage::文本读出接口(const DialogueTable& table) {
 
     std::string shown = row.female && sex == "♀" ? *row.female : row.text;
     std::string display = "『" + shown + "』";
+    setSpeaker(row.speaker.empty() ? "" : "【" + row.speaker + "】");
     auto* name = box->get<TextField>("jsm_txt");
-    name->text = row.speaker.empty() ? "" : "【" + row.speaker + "】";
-    box->child("name_tag")->visible = !row.speaker.empty();
 
     if (auto p = row.portraitRef.lock()) p->gotoAndStop(row.expression);
     // The faces of the next two lines are made ready while this one is read.

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "utf8.h"
+#include "shell/text_width.h"
 
 namespace game {
-
-double tipTextWidth(const std::string& line, int size) {
-    double em = 0;
-    for (char32_t c : eng::utf8::decode(line)) em += c >= 0x1100 ? 1.0 : 0.6;
-    return em * size;
-}
 
 TipFit fitTip(const std::string& text, double lineSpacing) {
     for (int size = kTipSize;; --size) {
@@ -21,7 +15,7 @@ TipFit fitTip(const std::string& text, double lineSpacing) {
             size_t end = text.find('\n', from);
             std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
             // A little room at the end of each line for where the layout breaks it.
-            lines += std::max(1, static_cast<int>(std::ceil(tipTextWidth(line, size) / (kTipTextWidth - size))));
+            lines += std::max(1, static_cast<int>(std::ceil(textWidthBound(line, size) / (kTipTextWidth - size))));
             if (end == std::string::npos) break;
             from = end + 1;
         }

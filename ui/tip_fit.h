@@ -18,10 +18,6 @@ inline constexpr double kTipPlateHeight = 70;
 inline constexpr int kTipSize = 22;
 inline constexpr int kTipSmallestSize = 16;
 
-// The text's width in pixels at a size, reckoned without the font: a Chinese character (or any
-// full-width sign) an em, anything else six tenths of one, which no glyph of the game's face
-// exceeds.
-double tipTextWidth(const std::string& line, int size);
 TipFit fitTip(const std::string& text, double lineSpacing = 1.25);
 
 }  // namespace game

@@ -18,7 +18,8 @@ def dialogue_plate():
     # vertical measures are divided by 1.4 to come out round and even on screen.
     W, H, K = 1130, 136, 1.4
     s = SVG(W, H)
-    s.path(rr2(0, 0, W, H, 16, 16 / K), fill=NAVY, fill_opacity=0.85)
+    # Opaque: no portrait or lane behind the box competes with the line.
+    s.path(rr2(0, 0, W, H, 16, 16 / K), fill=NAVY)
     g = s.lin(0, 0, 0, 60 / K, [(0, SKY, 0.24), (1, SKY, 0)])
     s.path(rr2(3, 3 / K, W - 6, 60 / K, 13, 13 / K), fill=g)
     g2 = s.lin(0, H - 50 / K, 0, H, [(0, NAVY, 0), (1, NAVY, 0.5)])
@@ -45,6 +46,32 @@ def name_tag():
     s.path(sparkle_path(18, 21, 8), fill=CREAM)
     s.rect(1, 1, 258, 40, 16, fill="none", stroke=DARK[CREAM], stroke_width=2)
     save(s, "name_tag", "speaker name tag behind jsm_txt (ink text, x 40..250)")
+    name_tag_pieces()
+
+
+def name_tag_pieces():
+    """The same tag in three pieces, so that the game can make it as long as the name: the left
+    end with the coral cap (40 wide), a slice it stretches (4 wide) and the right end (20 wide)."""
+    pieces = (
+        ("name_tag_l", 40, "M40 5H18A16 16 0 0 0 2 21V27A16 16 0 0 0 18 43H40Z",
+         "M40 1H17A16 16 0 0 0 1 17V25A16 16 0 0 0 17 41H40", "M40 4H16A12 7 0 0 0 4 11A12 7 0 0 0 16 18H40Z",
+         "name tag, left end with the coral cap; the name starts at x 40"),
+        ("name_tag_m", 4, "M0 5H4V43H0Z", "M0 1H4M4 41H0", "M0 4H4V18H0Z",
+         "name tag, middle slice: stretched across under the name"),
+        ("name_tag_r", 20, "M0 5H2A16 16 0 0 1 18 21V27A16 16 0 0 1 2 43H0Z",
+         "M0 1H3A16 16 0 0 1 19 17V25A16 16 0 0 1 3 41H0", "M0 4H4A12 7 0 0 1 16 11A12 7 0 0 1 4 18H0Z",
+         "name tag, right end"),
+    )
+    for name, w, shadow_d, edge_d, gloss_d, role in pieces:
+        s = SVG(w, 44)
+        s.path(shadow_d, fill=INK, opacity=0.25)
+        s.path(edge_d + "Z" if w > 4 else "M0 1H4V41H0Z", fill=CREAM)
+        s.path(gloss_d, fill="#ffffff", opacity=0.45)
+        if name == "name_tag_l":
+            s.path("M3 17 A14 14 0 0 1 17 3 H30 V39 H17 A14 14 0 0 1 3 25Z", fill=CORAL)
+            s.path(sparkle_path(18, 21, 8), fill=CREAM)
+        s.path(edge_d, fill="none", stroke=DARK[CREAM], stroke_width=2)
+        save(s, name, role)
 
 
 def end_marker():
@@ -231,7 +258,7 @@ def confirm_box():
 def tip_plate():
     s = SVG(520, 70)
     s.rect(2, 7, 516, 60, 30, fill=INK, opacity=0.25)
-    s.rect(1, 2, 518, 62, 31, fill=NAVY, fill_opacity=0.88, stroke=CREAM, stroke_width=2)
+    s.rect(1, 2, 518, 62, 31, fill=NAVY, stroke=CREAM, stroke_width=2)
     g = s.lin(0, 4, 0, 34, [(0, SKY, 0.25), (1, SKY, 0)])
     s.rect(10, 5, 500, 28, 14, fill=g)
     for x in (30, 490):

@@ -170,8 +170,9 @@ def shadow(s, x, y, w, h, r=16, dy=5, op=0.28):
     s.rect(x + 1, y + dy, w - 2, h, r, fill=INK, opacity=op)
 
 
-def navy_plate(s, x, y, w, h, r=16, inner=True, gloss=True, op=0.85, shadow_=True):
-    """The translucent navy plate with its 2 px cream border."""
+def navy_plate(s, x, y, w, h, r=16, inner=True, gloss=True, op=1.0, shadow_=True):
+    """The navy plate with its 2 px cream border, opaque so that nothing behind a panel competes
+    with its words."""
     if shadow_:
         shadow(s, x, y, w, h, r, dy=4, op=0.22)
     s.rect(x, y, w, h, r, fill=NAVY, fill_opacity=op)
