@@ -4,6 +4,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/stretch_plate.h"
 #include "shell/text_width.h"
 
 namespace game {
@@ -12,34 +13,21 @@ using namespace eng;
 
 namespace {
 
-// The name tag is laid in three pieces, its middle stretched under the name: the name starts 40 px
-// into the tag and the right end leaves 12 px after it. It is never shorter than the drawn tag.
-constexpr double kTagX = 24, kTagY = -24, kTagNameX = 40, kTagLeftW = 40, kTagRightW = 20, kTagAfterName = 12;
+// The name tag is as long as the name: the name starts 40 px into it and the right end leaves
+// 12 px after it. It is never shorter than the drawn tag.
+constexpr double kTagX = 24, kTagY = -24, kTagNameX = 40, kTagAfterName = 12;
 constexpr double kTagLeastW = 260;
 constexpr int kNameSize = 24;
+const StretchPieces kTagPieces{"ui/name_tag_l", "ui/name_tag_m", "ui/name_tag_r", 40, 200, 20};
 
-std::shared_ptr<Clip> nameTag() {
-    auto tag = std::make_shared<Clip>("name_tag", 1);
-    tag->x = kTagX, tag->y = kTagY;
-    tag->mouseEnabled = false;
-    tag->mouseChildren = false;
-    tag->addChild(pictureClip("left", "ui/name_tag_l"));
-    tag->addChild(pictureClip("middle", "ui/name_tag_m", kTagLeftW - 1));
-    tag->addChild(pictureClip("right", "ui/name_tag_r"));
-    return tag;
-}
-
-// Sizes the tag and the name field to the name; the pieces overlap by a pixel so that no seam
-// shows at any window scale.
+// Sizes the tag and the name field to the name.
 void fitNameTag(DisplayObject& box, const std::string& shown) {
-    auto* tag = box.child("name_tag");
+    auto* tag = box.get<Clip>("name_tag");
     auto* field = box.get<TextField>("jsm_txt");
     if (!tag || !field) return;
     double nameW = std::max(textWidthBound(shown, field->size), kTagLeastW - kTagNameX - kTagAfterName);
-    double tagW = kTagNameX + nameW + kTagAfterName;
     field->w = nameW + 4;
-    tag->child("middle")->scaleX = (tagW - kTagLeftW - kTagRightW + 2) / 4;
-    tag->child("right")->x = tagW - kTagRightW;
+    setPlateWidth(*tag, kTagPieces, kTagNameX + nameW + kTagAfterName);
 }
 
 std::shared_ptr<Button> smallButton(const char* name, const char* pic, double x, const char* word) {
@@ -59,7 +47,8 @@ Made makeDialogueBox(MainStage&, const std::string&) {
     plate->picY = -68;  // grows from its middle
     plate->scaleY = 1.4;
     plate->mouseEnabled = false;
-    box->addChild(nameTag());
+    auto tag = box->addChild(stretchPlate("name_tag", kTagPieces, kTagLeastW));
+    tag->x = kTagX, tag->y = kTagY;
     auto name = box->addChild(textField("jsm_txt", kTagX + kTagNameX, -19, kTagLeastW - kTagNameX, 34, kNameSize, 0x2B2730FF));
     name->wrap = false;
     auto wb = box->addChild(textField("wb_txt", 40, 32, 1050, 150, 36, 0xFFF6E8FF));

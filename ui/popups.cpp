@@ -3,6 +3,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/stretch_plate.h"
 #include "shell/trace.h"
 #include "ui/tip_fit.h"
 
@@ -12,15 +13,15 @@ using namespace eng;
 
 namespace {
 
-// A tip, and also a row of the staff roll: a plate with one line of text, registered at its centre.
+const StretchPieces kTipPieces{"ui/tip_l", "ui/tip_m", "ui/tip_r", 70, 200, 70};
+
+// A tip: a plate with its words, registered at its centre.
 std::shared_ptr<Clip> makeTipMessage() {
     auto tip = std::make_shared<Clip>("提示信息", 1);
     tip->mouseEnabled = false;
     tip->mouseChildren = false;
-    auto plate = tip->addChild(pictureClip("plate", "ui/tip_plate"));
-    plate->picX = -260;
-    plate->picY = -kTipPlateHeight / 2;
-    tip->addChild(textField("ts_txt", -kTipTextWidth / 2, -17, kTipTextWidth, 36, kTipSize, 0xFFF6E8FF, Align::Center));
+    tip->addChild(stretchPlate("plate", kTipPieces, kTipLeastTextWidth + 2 * kTipEndRoom));
+    tip->addChild(textField("ts_txt", -kTipLeastTextWidth / 2, -17, kTipLeastTextWidth, 36, kTipSize, 0xFFF6E8FF, Align::Center));
     return tip;
 }
 
@@ -28,15 +29,20 @@ std::shared_ptr<Clip> makeTipMessage() {
 
 void MainStage::上浮提示(const std::string& cs) {
     auto tip = makeTipMessage();
-    // A long text wraps onto more lines, and takes smaller type when even that would leave the
-    // plate; the block stays centred on it.
+    // The plate is as long as the words, and taller when a line must wrap; both stay centred.
     auto* field = tip->get<TextField>("ts_txt");
     field->text = cs;
     TipFit fit = fitTip(cs, field->lineSpacing);
-    field->size = fit.size;
+    field->w = fit.width + 4;
+    field->x = -field->w / 2;
     field->h = fit.height + 4;
     field->y = 1 - field->h / 2;
-    tip->child("plate")->scaleY = std::max(1.0, (fit.height + 10) / kTipPlateHeight);
+    auto* plate = tip->get<Clip>("plate");
+    double plateW = field->w + 2 * kTipEndRoom, plateH = std::max(kTipPlateHeight, fit.height + 20);
+    setPlateWidth(*plate, kTipPieces, plateW);
+    plate->scaleY = plateH / kTipPlateHeight;
+    plate->x = -plateW / 2;
+    plate->y = -plateH / 2;
     addChild(tip);
     tip->x = W() / 2;
     note("tip", "\"text\":" + Trace::quote(cs));

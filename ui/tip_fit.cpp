@@ -8,20 +8,25 @@
 namespace game {
 
 TipFit fitTip(const std::string& text, double lineSpacing) {
-    for (int size = kTipSize;; --size) {
-        int lines = 0;
-        size_t from = 0;
-        while (true) {
-            size_t end = text.find('\n', from);
-            std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
-            // A little room at the end of each line for where the layout breaks it.
-            lines += std::max(1, static_cast<int>(std::ceil(textWidthBound(line, size) / (kTipTextWidth - size))));
-            if (end == std::string::npos) break;
-            from = end + 1;
+    TipFit fit{0, kTipLeastTextWidth, 0};
+    size_t from = 0;
+    while (true) {
+        size_t end = text.find('\n', from);
+        std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        double w = textWidthBound(line, kTipSize);
+        if (w <= kTipMostTextWidth) {
+            fit.lines += 1;
+            fit.width = std::max(fit.width, w);
+        } else {
+            // A little room at the end of each wrapped line for where the layout breaks it.
+            fit.lines += static_cast<int>(std::ceil(w / (kTipMostTextWidth - kTipSize)));
+            fit.width = kTipMostTextWidth;
         }
-        double height = lines * size * lineSpacing;
-        if (height <= kTipTextRoom || size <= kTipSmallestSize) return {size, lines, height};
+        if (end == std::string::npos) break;
+        from = end + 1;
     }
+    fit.height = fit.lines * kTipSize * lineSpacing;
+    return fit;
 }
 
 }  // namespace game

@@ -59,17 +59,24 @@ TEST_F(Popups, TipRisesHoldsAndLeaves) {
 }
 
 TEST_F(Popups, ALongTipStaysOnItsPlate) {
-    // One line, two wrapped lines, and a notice of four lines that needs the plate to grow.
+    // One short line, the longest purchase on one longer plate, a line too wide for the stage
+    // that wraps, and a notice of four lines that needs the plate to grow.
     for (const char* text : {"此栏暂无数据！！", "花费2388软妹币购买了心形吊坠!,似乎有未知的能力增加了！！",
+                             "花费2388软妹币购买了心形吊坠!,似乎有未知的能力增加了！！花费2388软妹币购买了心形吊坠!,似乎有未知的能力增加了！！",
                              "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。\n存档正被另一个程序使用：\n本次的进度只存在内存里，退出后不会保留。"}) {
         root->上浮提示(text);
         auto* tip = tips().back();
         auto* field = tip->get<eng::TextField>("ts_txt");
         auto* plate = tip->get<eng::Clip>("plate");
-        double top = plate->y + plate->picY * plate->scaleY, bottom = top + 70 * plate->scaleY;
+        double top = plate->y, bottom = top + 70 * plate->scaleY;
+        double left = plate->x, right = left + plate->child("right")->x + 70;
         EXPECT_GE(field->y, top) << text;
         EXPECT_LE(field->y + field->h, bottom) << text;
         EXPECT_NEAR(field->y + field->h / 2, 1, 1e-9) << "centred on the plate: " << text;
+        EXPECT_GE(field->x, left + 50) << "clear of the left star: " << text;
+        EXPECT_LE(field->x + field->w, right - 50) << "clear of the right star: " << text;
+        EXPECT_NEAR(left + right, 0, 1e-9) << "the plate is centred on the tip: " << text;
+        EXPECT_LE(right - left, 1150) << "the plate stays on the stage: " << text;
     }
 }
 

@@ -100,26 +100,23 @@ TEST(Content, EveryTipFitsItsPlate) {
     };
     for (auto& item : game::shopItems())
         tips.push_back("花费" + std::to_string(item.price) + "软妹币购买了" + item.name + "!,似乎有未知的能力增加了！！");
-    std::map<int, TTF_Font*> fonts;
+    TTF_Font* f = TTF_OpenFontIndex(face->path.c_str(), game::kTipSize, face->index);
+    ASSERT_NE(f, nullptr);
     for (auto& tip : tips) {
         game::TipFit fit = game::fitTip(tip);
-        auto*& f = fonts[fit.size];
-        if (!f) f = TTF_OpenFontIndex(face->path.c_str(), fit.size, face->index);
-        ASSERT_NE(f, nullptr);
         auto chars = eng::utf8::decode(tip);
-        auto layout = sdl::layoutText(std::u32string(chars.begin(), chars.end()), game::kTipTextWidth - 4, true, [&](char32_t c) {
-            int minx, maxx, miny, maxy, advance = fit.size;
+        auto layout = sdl::layoutText(std::u32string(chars.begin(), chars.end()), fit.width + 4, true, [&](char32_t c) {
+            int minx, maxx, miny, maxy, advance = game::kTipSize;
             TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance);
             return double(advance);
         });
         int lines = static_cast<int>(layout.lineWidth.size());
         EXPECT_LE(lines, fit.lines) << tip;
-        EXPECT_LE(lines * fit.size * 1.25, fit.height + 0.5) << tip << " at " << fit.size;
-        EXPECT_GE(fit.size, game::kTipSmallestSize) << tip << ": still readable";
-        if (fit.size > game::kTipSmallestSize) EXPECT_LE(fit.height, game::kTipTextRoom) << tip << ": on the plate as drawn";
+        EXPECT_LE(lines * game::kTipSize * 1.25, fit.height + 0.5) << tip;
+        EXPECT_LE(fit.width, game::kTipMostTextWidth) << tip;
+        if (tip.find('\n') == std::string::npos) EXPECT_EQ(fit.lines, 1) << tip << ": one line on a longer plate";
     }
-    EXPECT_EQ(game::fitTip("此栏暂无数据！！").size, game::kTipSize) << "a short tip keeps its size";
-    for (auto& [size, f] : fonts) TTF_CloseFont(f);
+    TTF_CloseFont(f);
     TTF_Quit();
 }
 

@@ -51,27 +51,29 @@ def name_tag():
 
 def name_tag_pieces():
     """The same tag in three pieces, so that the game can make it as long as the name: the left
-    end with the coral cap (40 wide), a slice it stretches (4 wide) and the right end (20 wide)."""
-    pieces = (
-        ("name_tag_l", 40, "M40 5H18A16 16 0 0 0 2 21V27A16 16 0 0 0 18 43H40Z",
-         "M40 1H17A16 16 0 0 0 1 17V25A16 16 0 0 0 17 41H40", "M40 4H16A12 7 0 0 0 4 11A12 7 0 0 0 16 18H40Z",
-         "name tag, left end with the coral cap; the name starts at x 40"),
-        ("name_tag_m", 4, "M0 5H4V43H0Z", "M0 1H4M4 41H0", "M0 4H4V18H0Z",
-         "name tag, middle slice: stretched across under the name"),
-        ("name_tag_r", 20, "M0 5H2A16 16 0 0 1 18 21V27A16 16 0 0 1 2 43H0Z",
-         "M0 1H3A16 16 0 0 1 19 17V25A16 16 0 0 1 3 41H0", "M0 4H4A12 7 0 0 1 16 11A12 7 0 0 1 4 18H0Z",
-         "name tag, right end"),
-    )
-    for name, w, shadow_d, edge_d, gloss_d, role in pieces:
-        s = SVG(w, 44)
-        s.path(shadow_d, fill=INK, opacity=0.25)
-        s.path(edge_d + "Z" if w > 4 else "M0 1H4V41H0Z", fill=CREAM)
-        s.path(gloss_d, fill="#ffffff", opacity=0.45)
-        if name == "name_tag_l":
-            s.path("M3 17 A14 14 0 0 1 17 3 H30 V39 H17 A14 14 0 0 1 3 25Z", fill=CORAL)
-            s.path(sparkle_path(18, 21, 8), fill=CREAM)
-        s.path(edge_d, fill="none", stroke=DARK[CREAM], stroke_width=2)
-        save(s, name, role)
+    end with the coral cap (40 wide), a middle (200 wide) that the game stretches under the two
+    ends, and the right end (20 wide). The ends are opaque, so they hide where the middle runs
+    under them."""
+    edge_l = "M40 1H17A16 16 0 0 0 1 17V25A16 16 0 0 0 17 41H40"
+    edge_r = "M0 1H3A16 16 0 0 1 19 17V25A16 16 0 0 1 3 41H0"
+    s = SVG(40, 44)
+    s.path(edge_l + "Z", fill=CREAM)
+    s.path("M40 4H16A12 7 0 0 0 4 11A12 7 0 0 0 16 18H40Z", fill="#ffffff", opacity=0.45)
+    s.path("M3 17 A14 14 0 0 1 17 3 H30 V39 H17 A14 14 0 0 1 3 25Z", fill=CORAL)
+    s.path(sparkle_path(18, 21, 8), fill=CREAM)
+    s.path(edge_l, fill="none", stroke=DARK[CREAM], stroke_width=2)
+    save(s, "name_tag_l", "name tag, left end with the coral cap; the name starts at x 40")
+    s = SVG(200, 44)
+    s.rect(0, 1, 200, 40, fill=CREAM)
+    s.rect(0, 4, 200, 14, fill="#ffffff", opacity=0.45)
+    s.rect(0, 0, 200, 2, fill=DARK[CREAM])
+    s.rect(0, 40, 200, 2, fill=DARK[CREAM])
+    save(s, "name_tag_m", "name tag, middle: stretched under the name, beneath the two ends")
+    s = SVG(20, 44)
+    s.path(edge_r + "Z", fill=CREAM)
+    s.path("M0 4H4A12 7 0 0 1 16 11A12 7 0 0 1 4 18H0Z", fill="#ffffff", opacity=0.45)
+    s.path(edge_r, fill="none", stroke=DARK[CREAM], stroke_width=2)
+    save(s, "name_tag_r", "name tag, right end")
 
 
 def end_marker():
@@ -265,6 +267,33 @@ def tip_plate():
         s.path(sparkle_path(x, 33, 9), fill="#ffd36b")
         s.circle(x + (14 if x < 100 else -14), 24, 2.2, fill=CREAM, opacity=0.7)
     save(s, "tip_plate", "floating tip plate (提示信息, also the staff-roll rows may go without it); text x 50..470")
+    tip_plate_pieces()
+
+
+def tip_plate_pieces():
+    """The tip's plate in three pieces, as long as its words: the ends (70 wide, a star each) and
+    a middle (200 wide) that the game stretches under them; opaque, so that no shelf or line
+    behind a tip shows through its words."""
+    def gloss(s):
+        return s.lin(0, 4, 0, 34, [(0, SKY, 0.25), (1, SKY, 0)])
+    edge_l = "M70 2H32A31 31 0 0 0 1 33A31 31 0 0 0 32 64H70"
+    edge_r = "M0 2H38A31 31 0 0 1 69 33A31 31 0 0 1 38 64H0"
+    for name, edge, glint, star, dot, role in (
+            ("tip_l", edge_l, "M70 5H24A14 14 0 0 0 10 19A14 14 0 0 0 24 33H70Z", 30, 44, "floating tip plate, left end"),
+            ("tip_r", edge_r, "M0 5H46A14 14 0 0 1 60 19A14 14 0 0 1 46 33H0Z", 40, 26, "floating tip plate, right end")):
+        s = SVG(70, 70)
+        s.path(edge + "Z", fill=NAVY)
+        s.path(glint, fill=gloss(s))
+        s.path(sparkle_path(star, 33, 9), fill="#ffd36b")
+        s.circle(dot, 24, 2.2, fill=CREAM, opacity=0.7)
+        s.path(edge, fill="none", stroke=CREAM, stroke_width=2)
+        save(s, name, role)
+    s = SVG(200, 70)
+    s.rect(0, 2, 200, 62, fill=NAVY)
+    s.rect(0, 5, 200, 28, fill=gloss(s))
+    s.rect(0, 1, 200, 2, fill=CREAM)
+    s.rect(0, 63, 200, 2, fill=CREAM)
+    save(s, "tip_m", "floating tip plate, middle: stretched under the words, beneath the two ends")
 
 
 def build():
