@@ -6,6 +6,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/text_width.h"
 #include "shell/trace.h"
 #include "story/story_data.h"
 
@@ -18,10 +19,12 @@ namespace {
 constexpr uint32_t kInk = 0x2B2730FF;
 constexpr uint32_t kCream = 0xFFF6E8FF;
 constexpr uint32_t kShade = 0x1A1830B0;
+constexpr uint32_t kBand = 0x1A18309E;
 constexpr double kRowStartY = 1060, kRowEndY = -100;
 constexpr double kRowSeconds = 10;
 constexpr double kRowIntervalMs = 1400;
 constexpr int kSlides = 13;
+constexpr double kReadoutLift = -270;
 
 // The readout's six counters, in the order of its slots, with the roster row of each character.
 struct Counter {
@@ -33,13 +36,18 @@ constexpr Counter kCounters[6] = {{"rcpn", &MainStage::rcpn, 0}, {"ldpl", &MainS
                                   {"tstr", &MainStage::tstr, 2}, {"artr", &MainStage::artr, 5}, {"boss", &MainStage::boss, 6}};
 
 // A staff-roll row or the closing caption: the tip class without its plate, one line of text
-// centred on the object's position.
+// centred on the object's position, on a dark band as long as its words, so that it reads over
+// the brightest picture of the slideshow.
 std::shared_ptr<Clip> creditLine(const std::string& text, int size, double width) {
     auto line = std::make_shared<Clip>("提示信息", 1);
     line->mouseEnabled = false;
     line->mouseChildren = false;
     double h = size * 1.5;
-    // A soft dark copy underneath keeps the words readable over the brighter pictures.
+    double bandW = std::min(width, textWidthBound(text, size) + size * 0.9), bandH = size * 1.35;
+    auto band = line->addChild(std::make_shared<Shape>("band", bandW, bandH, kBand, bandH * 0.3));
+    band->x = -bandW / 2, band->y = -bandH / 2 + size * 0.04;
+    band->visible = !text.empty();
+    // A soft dark copy underneath lifts the words off the band's edges too.
     double off = std::max(2, size / 30);
     auto shade = line->addChild(textField("ts_shadow", -width / 2 + off, -h / 2 + off, width, h, size, kShade, Align::Center));
     auto t = line->addChild(textField("ts_txt", -width / 2, -h / 2, width, h, 22, kCream, Align::Center));
@@ -96,19 +104,23 @@ Made makeSlideshow(MainStage&, const std::string& n) {
 }
 
 // The numbers are taken once, as the screen is entered; they do not follow later changes.
+// It comes to rest at y 400 and is drawn kReadoutLift above that, over the building and clear of
+// the faces of the group in the last picture.
 Made makeAffinityReadout(MainStage& fj, const std::string& n) {
     auto c = std::make_shared<Clip>(n, 1);
     c->setPicture(1, "ui/hgd_mc");
+    c->picY = kReadoutLift;
     c->x = 125;
     c->y = 1000;
+    c->visible = false;  // drawn above its y, it would show while parked: it appears with the closing words
     c->mouseEnabled = false;
     c->mouseChildren = false;
     auto names = rosterNames(fj.config.assetDir);
     for (int k = 0; k < 6; ++k) {
         double x = 18 + 146 * k;
-        auto name = c->addChild(textField(std::string(kCounters[k].key) + "_name", x, 22, 134, 36, 22, kCream, Align::Center));
+        auto name = c->addChild(textField(std::string(kCounters[k].key) + "_name", x, kReadoutLift + 22, 134, 36, 22, kCream, Align::Center));
         name->text = names[kCounters[k].rosterRow];
-        auto value = c->addChild(textField(std::string(kCounters[k].key) + "_txt", x + 44, 76, 76, 44, 30, kInk, Align::Center));
+        auto value = c->addChild(textField(std::string(kCounters[k].key) + "_txt", x + 44, kReadoutLift + 76, 76, 44, 30, kInk, Align::Center));
         value->text = std::to_string(fj.*kCounters[k].field);
     }
     return c;
@@ -210,6 +222,7 @@ void MainStage::谢幕() {
     qr->on(Ev::Click, "ED章", [this](const Event& e) { ED章(e); });
     auto& tw = stage.tweens();
     tw.fromTo(*box, Prop::Y, 1000, 706, 2, Ease::BackInOut);
+    readout->visible = true;
     tw.fromTo(*readout, Prop::Y, 1000, 400, 1, Ease::BackInOut);
     tw.fromTo(*readout, Prop::Alpha, 0.1, 1, 1, Ease::BackInOut);
     note("ending", "\"state\":\"closing\"");

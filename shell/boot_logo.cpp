@@ -87,8 +87,8 @@ Made makeLogoObject(MainStage& fj, const std::string& n) {
         return t;
     }
     // Caption pieces start right of where they come to rest, at x 613, 665 and 717. Their words
-    // are drawn kCaptionShift left of the piece's x, so that the three, 52 px apart, stand
-    // centred under the logo in the middle of the stage.
+    // are drawn 116 px left of the piece's x (kCaptionShift), so that the three, 52 px apart,
+    // stand centred under the logo in the middle of the stage.
     int k = n[5] - '1';
     auto piece = std::make_shared<Clip>(n, 1);
     piece->x = 613 + 52 * k + 120;

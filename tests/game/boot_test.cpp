@@ -65,6 +65,18 @@ TEST_F(Boot, LogoChainTimesAndTheSkipButtonOnlyDuringTheOpening) {
     }
     EXPECT_NEAR(root->obj("logo01_txt")->x, 613, 1e-9);
     EXPECT_NEAR(root->obj("logo03_txt")->x, 717, 1e-9);
+    // At rest the logo, the glint and the caption's words stand centred on the stage, as the warning does.
+    auto wordsCentre = [&](const char* piece) {
+        auto* word = root->get<eng::TextField>(std::string(piece) + ".word");
+        double x = word->w / 2, y = 0;
+        word->localToGlobal(x, y);
+        return x;
+    };
+    EXPECT_NEAR((wordsCentre("logo01_txt") + wordsCentre("logo03_txt")) / 2, root->W() / 2, 1e-9);
+    EXPECT_NEAR(wordsCentre("logo02_txt"), root->W() / 2, 1e-9);
+    EXPECT_EQ(root->obj("logo_mc")->x, root->W() / 2);
+    EXPECT_EQ(root->obj("fgp_mc")->x, root->W() / 2);
+    EXPECT_EQ(root->obj("fh_mc")->x, root->W() / 2);
     // Clicking where the skip button will be does nothing before the opening.
     EXPECT_FALSE(click("tiao_btn"));
     EXPECT_EQ(root->currentLabel(), kLogo);

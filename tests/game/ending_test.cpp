@@ -131,6 +131,7 @@ TEST_F(Ending, CaptionRisesAfterTheLastButOneRowThenTheClosingWords) {
     EXPECT_LT(caption[0]->y, 1060);
     EXPECT_GT(caption[0]->y, root->H() / 2);
     EXPECT_FALSE(root->obj("dhk_mc")->visible);
+    EXPECT_FALSE(root->obj("hgd_mc")->visible) << "the readout waits out of sight";
     at(71.81);
     EXPECT_FALSE(anyLineWithText("THANK YOU!"));
     EXPECT_TRUE(root->sb_mc->visible);
@@ -143,6 +144,10 @@ TEST_F(Ending, CaptionRisesAfterTheLastButOneRowThenTheClosingWords) {
     EXPECT_EQ(root->obj("dhk_mc")->y, 706);
     EXPECT_EQ(root->obj("hgd_mc")->y, 400);
     EXPECT_EQ(root->obj("hgd_mc")->alpha, 1);
+    // Drawn over the building of the last picture, above the faces of the group (from y 480 on).
+    auto* readout = root->get<eng::Clip>("hgd_mc");
+    EXPECT_TRUE(readout->visibleOnStage());
+    EXPECT_LE(readout->y + readout->picY + 160, 480);
     EXPECT_EQ(text("hgd_mc.rcpn_txt"), "7");
     // The confirm button fades the screen out over 3 s to the logo.
     ASSERT_TRUE(click("qr_btn"));

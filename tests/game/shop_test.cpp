@@ -242,3 +242,59 @@ TEST_F(Shop, LeavingThePlayScreenTakesTheShopAndItsGuardAway) {
     EXPECT_FALSE(stage.keys().has(eng::Ev::KeyUp, "强关侦听"));
     space();  // no handler left behind
 }
+
+// A page turn brings four other items under a pointer that may rest where it was: the slot it
+// rests on is hovered again as it comes back, and no highlight is left on an item not pointed at.
+TEST_F(Shop, AfterAPageTurnTheDescriptionFollowsThePointer) {
+    startNewGame();
+    open(2, 500);
+    const std::string box = "dhk_mc.wb_txt";
+    auto restOn = [&](int s) {  // where slot s stands when still, whether it is there or not
+        auto* area = root->obj(slot(s) + ".dj_mc");
+        stage.pointerMove(344 + area->hitW / 2, shelf(s)->y + area->hitH / 2);
+        stage.advance(0);
+    };
+    auto lit = [&] {
+        std::vector<int> out;
+        for (int s = 1; s <= 4; ++s)
+            if (shelf(s)->child("gq_mc")->visible) out.push_back(s);
+        return out;
+    };
+    hover(2);
+    EXPECT_EQ(text(box), shelf(2)->wpsz[1]);
+    // The pointer goes to the arrow, and back onto the second row while its slot is away.
+    ASSERT_TRUE(click("gmk_mc.you_btn"));
+    wait(0.5);
+    restOn(2);
+    EXPECT_EQ(text(box), shelf(2)->wpsz[1]) << "nothing to hover while the slot is away";
+    wait(1.2);
+    EXPECT_EQ(pageNames()[1], "妹汁");
+    EXPECT_EQ(text(box), shelf(2)->wpsz[5]);
+    EXPECT_EQ(lit(), std::vector<int>{2});
+    // Turned back with the pointer left on the arrow: no item is marked that the words are not about.
+    flip(false);
+    EXPECT_EQ(pageNames()[1], "手提包");
+    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(text(box), shelf(2)->wpsz[5]);
+
+    // With the leave question up, the slots coming back under the pointer are behind the question.
+    ASSERT_TRUE(click("gmk_mc.you_btn"));
+    ASSERT_TRUE(click("gmk_mc.lk_btn"));
+    restOn(3);
+    wait(1.7);
+    EXPECT_TRUE(lit().empty());
+    EXPECT_EQ(text(box), shelf(2)->wpsz[5]);
+    ASSERT_TRUE(click("qrk_mc.qx_btn"));
+    wait(1.1);
+
+    // Leaving the play screen in the middle of a turn: nothing of it runs on the title.
+    ASSERT_TRUE(click("gmk_mc.zuo_btn"));
+    restOn(1);
+    ASSERT_TRUE(click("tg_btn"));
+    wait(1.1);  // the settings box has arrived; the last slots are still away
+    ASSERT_GT(shelf(4)->x, 344.0);
+    ASSERT_TRUE(click("tsk_mc.fh_btn"));
+    wait(2);
+    EXPECT_EQ(root->currentLabel(), kTitle);
+    EXPECT_EQ(root->obj("gmk_mc"), nullptr);
+}

@@ -179,3 +179,52 @@ TEST_F(TitlePanels, ArrowsBobTenPixelsOutwards) {
     stage.advanceTo(entered + 12000);
     EXPECT_NEAR(root->obj("jsjj_mc.fyz_btn")->x, fyz, 0.01) << "and on without drifting";
 }
+
+// The arrows sway, but what takes the pointer stays still: the whole width an arrow sways over, at
+// every moment of the swing, and nothing beyond it.
+TEST_F(TitlePanels, SwayingArrowsTakeThePointerOverTheirWholeSwing) {
+    open("jsjj_btn", kRosterEntry);
+    struct Arrow {
+        const char* path;
+        double home, size, sway;
+    } arrows[] = {{"jsjj_mc.fyz_btn", 850, 56, -10}, {"jsjj_mc.fyy_btn", 920, 56, 10},
+                  {"jsjj_mc.lhz_btn", 400, 44, -10}, {"jsjj_mc.lhy_btn", 760, 44, 10}};
+    bool swayed = false;
+    for (int step = 0; step < 9; ++step) {
+        wait(0.25);
+        for (auto& a : arrows) {
+            auto* o = root->obj(a.path);
+            swayed = swayed || std::abs(o->x - a.home) > 1;
+            double left = 75 + a.home + std::min(0.0, a.sway), right = left + a.size + std::abs(a.sway);
+            double y = 70 + o->y + a.size / 2;
+            for (double x : {left + 0.5, (left + right) / 2, right - 0.5})
+                EXPECT_EQ(stage.hitTest(x, y), o) << a.path << " at x " << x << ", arrow at " << o->x;
+            EXPECT_NE(stage.hitTest(left - 1.5, y), o) << a.path;
+            EXPECT_NE(stage.hitTest(right + 1.5, y), o) << a.path;
+        }
+    }
+    EXPECT_TRUE(swayed) << "the pictures still sway";
+}
+
+// The two kinds of arrows say what they do; the pose label counts the poses of the portrait shown.
+TEST_F(TitlePanels, RosterArrowsAreLabelled) {
+    wait(3.1);
+    ASSERT_TRUE(click("jsjj_btn"));
+    wait(1.1);
+    EXPECT_FALSE(root->obj("jsjj_mc.fy_txt")->visible) << "hidden with the controls while the panel enters";
+    EXPECT_FALSE(root->obj("jsjj_mc.lhzs_mc")->visible);
+    wait(kRosterEntry);
+    EXPECT_TRUE(root->obj("jsjj_mc.fy_txt")->visible);
+    EXPECT_EQ(text("jsjj_mc.fy_txt"), "切换角色");
+    EXPECT_EQ(text("jsjj_mc.lhzs_mc.wb_txt"), "姿势 1 / 3");
+    ASSERT_TRUE(click("jsjj_mc.lhy_btn"));
+    EXPECT_EQ(text("jsjj_mc.lhzs_mc.wb_txt"), "姿势 2 / 3");
+    page("jsjj_mc.fyy_btn", kRosterEntry);
+    EXPECT_EQ(text("jsjj_mc.lhzs_mc.wb_txt"), "姿势 1 / 3") << "the next person's own pose";
+    page("jsjj_mc.fyz_btn", kRosterEntry);
+    EXPECT_EQ(text("jsjj_mc.lhzs_mc.wb_txt"), "姿势 2 / 3");
+    // Neither label takes the pointer from what lies under it.
+    EXPECT_NE(stage.hitTest(75 + 913, 70 + 459), root->obj("jsjj_mc.fy_txt"));
+    auto* pose = stage.hitTest(75 + 602, 70 + 683);
+    EXPECT_FALSE(pose && root->obj("jsjj_mc.lhzs_mc")->contains(pose));
+}
