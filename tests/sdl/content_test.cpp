@@ -1,5 +1,6 @@
 // The shipped content against the real libraries: every sound cue decodes, and every story line
-// fits the dialogue box at its own font size with the longest name a player can give.
+// fits the dialogue box at its own font size with the longest name a player can give (the other
+// texts and their plates: text_fit_test.cpp).
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
@@ -9,10 +10,8 @@
 
 #include "mixer_audio.h"
 #include "story/game_data.h"
-#include "shop/shop_panel.h"
 #include "text.h"
 #include "ui/cue_labels.h"
-#include "ui/tip_fit.h"
 #include "utf8.h"
 
 namespace {
@@ -82,41 +81,6 @@ TEST(Content, EveryLineFitsTheDialogueBox) {
     }
     EXPECT_GT(checked, 651);
     for (auto& [size, f] : fonts) TTF_CloseFont(f);
-    TTF_Quit();
-}
-
-TEST(Content, EveryTipFitsItsPlate) {
-    ASSERT_EQ(TTF_Init(), 0);
-    auto face = sdl::findFont(sdl::fontFamily(), false);
-    ASSERT_TRUE(face) << "no Chinese font";
-    // The tips the game raises, the longest of each kind: refusals, the purchases of every item,
-    // and the store's notices with the longest name a set-aside file gets.
-    std::vector<std::string> tips{
-        "太贵了，现在身上的钱根本买不起啊。。。。。", "再买东西这个月连泡面都没得吃了！", "咦？这功能好像是要收费的...",
-        "此栏暂无数据！！", "此栏存档已损坏，无法读取。", "这个档案的进度无法继续，读取已取消。", "请输入1~4个名字字符。",
-        "保存失败：存档正被另一个程序使用。", "已保存在内存中，退出游戏后不会保留。",
-        "旧存档无法读取，本次从空存档开始；原文件已另存为：\nTest09.sqlite.unreadable-20261223-174512-12",
-        "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。\n存档正被另一个程序使用：\n本次的进度只存在内存里，退出后不会保留。",
-    };
-    for (auto& item : game::shopItems())
-        tips.push_back("花费" + std::to_string(item.price) + "软妹币购买了" + item.name + "!,似乎有未知的能力增加了！！");
-    TTF_Font* f = TTF_OpenFontIndex(face->path.c_str(), game::kTipSize, face->index);
-    ASSERT_NE(f, nullptr);
-    for (auto& tip : tips) {
-        game::TipFit fit = game::fitTip(tip);
-        auto chars = eng::utf8::decode(tip);
-        auto layout = sdl::layoutText(std::u32string(chars.begin(), chars.end()), fit.width + 4, true, [&](char32_t c) {
-            int minx, maxx, miny, maxy, advance = game::kTipSize;
-            TTF_GlyphMetrics32(f, c, &minx, &maxx, &miny, &maxy, &advance);
-            return double(advance);
-        });
-        int lines = static_cast<int>(layout.lineWidth.size());
-        EXPECT_LE(lines, fit.lines) << tip;
-        EXPECT_LE(lines * game::kTipSize * 1.25, fit.height + 0.5) << tip;
-        EXPECT_LE(fit.width, game::kTipMostTextWidth) << tip;
-        if (tip.find('\n') == std::string::npos) EXPECT_EQ(fit.lines, 1) << tip << ": one line on a longer plate";
-    }
-    TTF_CloseFont(f);
     TTF_Quit();
 }
 
