@@ -62,7 +62,7 @@ public:
         ribbon->picX = -380, ribbon->picY = -48;
         coin = addChild(pictureClip("coin", "ui/card_coin", -150, 68));
         coin->picX = -32, coin->picY = -32;
-        bt = addChild(textField("bt_txt", -330, -80, 660, 80, 48, 0x2B2730FF, Align::Center));
+        bt = addChild(textField("bt_txt", -330, -80, 660, 80, 48, 0xFFF6E8FF, Align::Center));  // cream on the navy plate
         bt->bold = true;
         rmb = addChild(textField("rmb_txt", -100, 50, 200, 44, 30, 0x2B2730FF, Align::Center));
         setAction(1, [this] {
