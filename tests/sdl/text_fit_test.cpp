@@ -106,11 +106,16 @@ protected:
         EXPECT_LE(field->x + 2 + drawnWidth(*field), tagRight) << where << ": \"" << field->text << "\" runs off its tag";
         EXPECT_TRUE(tag->visible) << where;
     }
-    void fillCards(const std::string& panel, const std::string& name, const std::string& place) {
-        SlotProgress p;
-        p.zs = 2, p.line = 300, p.name = name, p.place = place, p.sex = "♀", p.time = "2026.12.23  18:29";
-        StoreValue record = slotRecord(p);
-        for (int n = 0; n < kSlotCount; ++n) root->get<SlotCard>(panel + "." + SlotCard::nameOf(n))->fill(&record);
+    // The panel's nine cards with every name and every place a slot can hold.
+    void checkCards(const std::string& panel) {
+        for (auto& name : kNames)
+            for (auto& place : places()) {
+                SlotProgress p;
+                p.zs = 2, p.line = 300, p.name = name, p.place = place, p.sex = "♀", p.time = "2026.12.23  18:29";
+                StoreValue record = slotRecord(p);
+                for (int n = 0; n < kSlotCount; ++n) root->get<SlotCard>(panel + "." + SlotCard::nameOf(n))->fill(&record);
+                checkShown(panel + ", " + name + " at " + place);
+            }
     }
     std::set<std::string> places() {
         std::set<std::string> out{"--"};
@@ -159,11 +164,7 @@ TEST_F(TextFit, TitlePanelsAndTheirCards) {
     wait(1.1);
     ASSERT_TRUE(click("jzjd_btn"));
     wait(4);
-    for (auto& name : kNames)
-        for (auto& place : places()) {
-            fillCards("jzjd_mc", name, place);
-            checkShown("title load panel, " + name + " at " + place);
-        }
+    checkCards("jzjd_mc");
     EXPECT_GT(checked, 100);
 }
 
@@ -228,11 +229,7 @@ TEST_F(TextFit, ChoicesPlacesPanelsAndTips) {
     // The save panel with every name and place, and its questions.
     ASSERT_TRUE(click("dhk_mc.save_btn"));
     wait(0.5);
-    for (auto& name : kNames)
-        for (auto& place : places()) {
-            fillCards("cd_mc", name, place);
-            checkShown("save panel, " + name + " at " + place);
-        }
+    checkCards("cd_mc");
     ASSERT_TRUE(click("cd_mc.cd00_mc"));
     wait(1.1);
     checkShown("the save question");
