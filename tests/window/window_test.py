@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The real game in a real (virtual) X window, played with real X input events.
 
-From start-up through the logo and the opening (skipped), the title, character creation with a
+From start-up through the logo and the opening (skipped), the title with the roster turned by
+clicks at the edge of its swaying arrow, character creation with a
 typed name, the chapter card and a few lines with the space bar, a save into the first slot and a
 load from it, with screenshots along the way: none blank, and each differing from the one before
 where the screen must have changed. The save is checked in the store file itself.
@@ -90,6 +91,19 @@ def main():
             return 1
         time.sleep(3.5)
         shot("02-title", what="the title menu")
+        # The roster: its person arrows sway, but a click near the edge of where one stands takes,
+        # wherever the picture has swung to (three times, at different moments of the swing).
+        g.click(*xdrive.ROSTER)
+        time.sleep(4.3)
+        before = shot("02a-roster", what="the roster")
+        for k in range(3):
+            g.click(*xdrive.ROSTER_BACK_EDGE)
+            time.sleep(3.1 + 0.37 * k)
+            after = g.shot(os.path.join(shots, "02b-roster-%d.png" % k))
+            expect(changed(before, after) > 0.01, "a click at the edge of the swaying arrow turns the roster (%d)" % k)
+            before = after
+        g.click(*xdrive.ROSTER_EXIT)
+        time.sleep(1.6)
         g.click(*xdrive.START)
         if not expect(g.wait_screen("角色选择", 5) is not None, "the start row leads to character creation"):
             return 1

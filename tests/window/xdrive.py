@@ -132,6 +132,9 @@ class Game:
 # Where things are on a 1150 x 900 window (stage pixels).
 SKIP = (1060, 844)          # the opening's skip button
 START = (930, 260)          # the title menu's start row
+ROSTER = (930, 460)         # the title menu's roster row
+ROSTER_BACK_EDGE = (978, 478)  # the roster's "previous person" arrow, 3 px in from its right edge at rest
+ROSTER_EXIT = (1021, 132)   # the roster's back button
 MALE = (330, 400)           # creation: the male figure
 NAME_FIELD = (575, 815)
 NEXT = (1095, 856)          # creation: next
