@@ -107,7 +107,7 @@ for r, (name, price) in zip(shop, ITEMS):
 # credits.tsv: row, kind, size, left, right
 FIXED = {1: "制作成员", 2: "策划组", 9: "美术组", 14: "程序组", 18: "音效组", 22: "测试组",
          27: "运营组", 29: "感谢", 30: "立绘来源", 32: "场景来源", 36: "BGM",
-         40: "Orrowen", 42: "v2.0版 END", 43: "感谢体验试玩"}
+         40: "Orrowen", 42: "v{版本}版 END", 43: "感谢体验试玩"}
 ROLES = {3: "系统：", 4: "数值：", 5: "剧情：", 6: "文案：", 7: "执行：", 8: "脚本：",
          10: "立绘编辑：", 11: "场景编辑：", 12: "UI制作：", 13: "UI编辑：",
          15: "底层框架：", 16: "前端逻辑：", 17: "UI特效：",
@@ -144,6 +144,8 @@ prod = dict((r[0], r[1]) for r in rows("production.tsv", 2))
 for key in ("mz", "xb", "zy", "wb"):
     if not prod.get(key):
         fault(f"production.tsv: field {key} missing")
+if prod.get("xb") != "v{版本}":
+    fault("production.tsv: field xb shows the game's version, written v{版本}")
 
 # logo.tsv: key, text
 logo = dict((r[0], r[1]) for r in rows("logo.tsv", 2))
