@@ -6,13 +6,16 @@ Usage: python3 tools/story/check_a02.py [ASSETS_STORY_DIR]
 Every rule the engine and the chapter-two script rely on is checked: row form,
 counts of sizes, intervals, speakers, portraits and expressions, the name
 placeholder, text lengths and the box limits, the voice-cue lines, and the
-choice table with its codes, placeholders and place pictures.
+choice table with its codes, placeholders and place pictures, and the house
+style of story_style (full-width punctuation, narration that speaks to the
+player as 你, answers followed by a new line).
 Prints one line per problem and exits 1 if there is any.
 """
 import collections
 import os
 import sys
 from story_cast import CAST, LABELS
+from story_style import answer_repeats, ascii_punctuation, narration_person
 
 JSM = '{jsm}'
 ROWS = 399
@@ -130,6 +133,8 @@ def check_text(where, text, problems):
         problems.append('%s: stray brace (name placeholder is exactly %s)' % (where, JSM))
     if text != text.strip():
         problems.append('%s: leading or trailing space' % where)
+    if ascii_punctuation(text):
+        problems.append('%s: ASCII punctuation %r' % (where, ascii_punctuation(text)))
 
 
 def check_a02(path, problems):
@@ -159,6 +164,11 @@ def check_a02(path, problems):
         if kind is None:
             problems.append('%s: unknown speaker %r' % (where, speaker))
         kinds[kind] += 1
+        if kind != 'duo' and ascii_punctuation(speaker):
+            problems.append('%s: speaker has ASCII punctuation %r' % (where, ascii_punctuation(speaker)))
+        if kind == 'narration':
+            for p in narration_person(text, f[7] if len(f) == 8 else None):
+                problems.append('%s: %s' % (where, p))
         try:
             size, interval = int(size), int(interval)
         except ValueError:
@@ -398,7 +408,7 @@ def check_staging(script_path, rows, problems):
 def check_xx02(path, problems):
     table = read_table(path, problems)
     if not table:
-        return
+        return {}
     codes = expected_choice_rows()
     if len(table) != len(codes):
         problems.append('xx02: %d rows, expected %d' % (len(table), len(codes)))
@@ -439,6 +449,7 @@ def check_xx02(path, problems):
     dup = [t for t, c in collections.Counter(texts).items() if c > 1]
     if dup:
         problems.append('xx02: repeated answers %s' % ' / '.join(dup))
+    return {f[1]: f[2] for _, f in table if len(f) >= 3}
 
 
 def main():
@@ -446,10 +457,12 @@ def main():
     story = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'story')
     problems = []
     rows = check_a02(os.path.join(story, 'a02.tsv'), problems)
-    check_xx02(os.path.join(story, 'xx02.tsv'), problems)
+    answers = check_xx02(os.path.join(story, 'xx02.tsv'), problems)
     script = os.path.join(story, 'script02.txt')
     if rows and os.path.exists(script):
         check_staging(script, rows, problems)
+        lines = {i: (f[1], f[6], f[7] if len(f) == 8 else None) for i, f in enumerate(rows) if len(f) >= 7}
+        problems.extend('a02 ' + p for p in answer_repeats(lines, answers, script))
     elif rows:
         print('note: %s not found, staging not checked' % script)
     for p in problems:
