@@ -15,6 +15,7 @@ import collections
 import os
 import sys
 from story_cast import CAST, LABELS
+from story_script import read_script
 from story_style import answer_repeats, ascii_punctuation, narration_person
 
 JSM = '{jsm}'
@@ -277,46 +278,6 @@ def _cond_holds(cond, hp):
     return {'>=': hp >= value, '<': hp < value, '>': hp > value, '<=': hp <= value}[op]
 
 
-def _split_cond(text):
-    text = text.strip()
-    if text.endswith(']') and '[if ' in text:
-        head, cond = text.rsplit('[if ', 1)
-        return head.strip(), cond[:-1].strip()
-    return text, None
-
-
-def read_script(path, problems):
-    """The chapter-two script as rules [(line, cond, [(action, cond)])] and
-    decisions {number: [(code, [effects], target or None for next)]}."""
-    rules, decisions = [], {}
-    with open(path, encoding='utf-8') as f:
-        for n, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            parts = [p.strip() for p in line.split('|')]
-            if parts[0].startswith('decision '):
-                number = parts[0].split()[1]
-                options = []
-                for opt in parts[2:]:
-                    code, rest = opt.split(':', 1)
-                    effects, target = rest.rsplit('->', 1)
-                    target = target.strip()
-                    options.append((code.strip(), [e.strip() for e in effects.split(',')],
-                                    None if target == 'next' else int(target)))
-                decisions[number] = options
-                continue
-            head, cond = _split_cond(parts[0])
-            try:
-                number = int(head)
-            except ValueError:
-                problems.append('%s line %d: cannot read %r' % (path, n, line))
-                continue
-            acts = [_split_cond(a) for a in parts[1].split(';')]
-            rules.append((number, cond, acts))
-    return rules, decisions
-
-
 def _apply(action, state):
     """Apply one staging action to (visible, bg); return a jump target,
     ('decision', k), 'end' or None."""
@@ -344,7 +305,7 @@ def check_staging(script_path, rows, problems):
     """Walk every path of the chapter (all answers, both fight outcomes) and
     check that whoever speaks under a character's name is on stage, as is the
     portrait a protagonist or narration row sets; and that every row is read."""
-    rules, decisions = read_script(script_path, problems)
+    rules, decisions, _ = read_script(script_path, problems)
     owner = {v: k for k, v in CAST.items()}
     reached, reported = set(), set()
 

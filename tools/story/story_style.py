@@ -11,6 +11,8 @@
 import re
 import unicodedata
 
+from story_script import read_script
+
 JSM = '{jsm}'
 ASCII_MARKS = set(',.!?:;\'"()[]<>~-/`')
 CLOCK_COLON = re.compile(r'(?<=\d):(?=\d)')
@@ -46,33 +48,18 @@ def words(text):
                    if unicodedata.category(c)[0] in 'LN')
 
 
-def read_decisions(script_path):
+def text_decisions(script_path):
     """The text decisions of a chapter script: {number: (question line, [(code, target)])},
     target None meaning the question's line + 1."""
-    opened, options = {}, {}
-    with open(script_path, encoding='utf-8') as f:
-        for line in f:
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            parts = [p.strip() for p in line.split('|')]
-            if parts[0].startswith('decision '):
-                number = parts[0].split()[1]
-                if parts[1] != 'text':
-                    continue
-                opts = []
-                for opt in parts[2:]:
-                    code, rest = opt.split(':', 1)
-                    target = rest.rsplit('->', 1)[1].strip()
-                    opts.append((code.strip(), None if target == 'next' else int(target)))
-                options[number] = opts
-                continue
-            head = parts[0].split('[')[0].strip()
-            for act in parts[1].split(';') if len(parts) > 1 else []:
-                act = act.strip().split('[')[0].split()
-                if len(act) == 2 and act[0] == 'decision' and head.isdigit():
-                    opened[act[1]] = int(head)
-    return {n: (opened.get(n), opts) for n, opts in options.items()}
+    rules, decisions, kinds = read_script(script_path, [])
+    opened = {}
+    for line, _, acts in rules:
+        for act, _ in acts:
+            words_ = act.split()
+            if len(words_) == 2 and words_[0] == 'decision':
+                opened[words_[1]] = line
+    return {n: (opened.get(n), [(code, target) for code, _, target in opts])
+            for n, opts in decisions.items() if kinds.get(n) == 'text'}
 
 
 def answer_repeats(lines, answers, script_path):
@@ -81,7 +68,7 @@ def answer_repeats(lines, answers, script_path):
     lines: index -> (speaker, text, female text or None); answers: code -> answer text.
     Only the protagonist's rows count: a reply may quote what was said."""
     found = []
-    for number, (question, opts) in sorted(read_decisions(script_path).items()):
+    for number, (question, opts) in sorted(text_decisions(script_path).items()):
         for code, target in opts:
             row = (question + 1) if target is None and question is not None else target
             if row not in lines or code not in answers:
