@@ -55,9 +55,9 @@ def text_decisions(script_path):
     opened = {}
     for line, _, acts in rules:
         for act, _ in acts:
-            words_ = act.split()
-            if len(words_) == 2 and words_[0] == 'decision':
-                opened[words_[1]] = line
+            verb = act.split()
+            if len(verb) == 2 and verb[0] == 'decision':
+                opened[verb[1]] = line
     return {n: (opened.get(n), [(code, target) for code, _, target in opts])
             for n, opts in decisions.items() if kinds.get(n) == 'text'}
 
