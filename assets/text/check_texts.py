@@ -7,6 +7,9 @@ Prints every fault found and exits 1 if there is any, else prints "ok".
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "story"))
+from story_style import ascii_punctuation  # noqa: E402  (the story's own punctuation rule)
+
 HERE = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
 faults = []
 
@@ -57,6 +60,9 @@ for r, (name, sex) in zip(roster, CAST):
         fault(f"roster.tsv row {r[0]}: {r[1]} {r[2]}, expected {name} {sex}")
     if not r[3] or len(r[4]) < 20:
         fault(f"roster.tsv row {r[0]}: job or description missing")
+    for field in r[1], r[3], r[4]:
+        if ascii_punctuation(field):
+            fault(f"roster.tsv row {r[0]}: ASCII punctuation {ascii_punctuation(field)} in {field[:12]}…")
 
 # help.tsv: page, heading, picture, text
 PAGES = [("1.角色性别", "角色性别"), ("2.游戏模式", "游戏模式"), ("3.对话选项", "对话选项"),
@@ -70,6 +76,8 @@ for r, (heading, picture) in zip(help_rows, PAGES):
         fault(f"help.tsv page {r[0]}: {r[1]} / {r[2]}, expected {heading} / {picture}")
     if not 20 <= len(r[3]) <= 120:
         fault(f"help.tsv page {r[0]}: text of {len(r[3])} characters (20..120)")
+    if ascii_punctuation(r[3]):
+        fault(f"help.tsv page {r[0]}: ASCII punctuation {ascii_punctuation(r[3])} in the text")
 
 # names.txt: one name per line
 try:
