@@ -20,7 +20,7 @@ namespace {
 constexpr uint32_t kCream = 0xFFF6E8FF, kPeach = 0xFFD9B8FF, kSky = 0x9FD3FFFF;
 // The plate, and the part of it the entries take.
 constexpr double kPlateX = 95, kPlateY = 40;
-constexpr double kTop = 140, kBottom = 840;
+constexpr double kTop = 140, kBottom = 830;
 constexpr double kTextX = 145, kTextW = 760;
 constexpr double kVoiceX = kTextX + kTextW + 16;
 constexpr double kTrackX = 1007, kThumbH = 64;

@@ -420,6 +420,19 @@ TEST_F(Seams, TheWheelOpensNoBacklogOverAnotherOverlayOrTheChapterCard) {
     }
 }
 
+TEST_F(Seams, ChapterTwosBacklogBeginsWithItsFirstLine) {
+    playFrom({{1, 249}});
+    ASSERT_TRUE(advance());  // line 251: the passage into chapter two and its card
+    for (int k = 0; k < 400 && root->chapterSeq.running(); ++k) wait(0.1);
+    ASSERT_EQ(root->zs, 2);
+    stage.pointerMove(575, 300);
+    stage.wheel(1);
+    stage.advance(0);
+    ASSERT_TRUE(root->backlogOpen());
+    ASSERT_EQ(root->backlog.entries().size(), 1u);
+    EXPECT_EQ(root->backlog.entries()[0].text, "『" + root->a02[0].text + "』");
+}
+
 TEST_F(Seams, AVoicePlayedAgainFromTheBacklogStopsWithItsCloseALoadOrAScreenChange) {
     // Line 12 comes with the receptionist's voice; slot 1 holds line 4, which has none.
     auto voice = [this] { return root->clip("se_mc"); };

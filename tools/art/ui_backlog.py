@@ -20,7 +20,7 @@ def plate():
     s.rect(24, 96, W - 48, H - 126, 12, fill=DARK[NAVY], fill_opacity=0.6)
     for x, y, r, op in ((900, 40, 5, .4), (870, 60, 3, .3), (60, 784, 4, .3)):
         ic.sparkle(s, x, y, r, CREAM, op)
-    save(s, "hg_panel", "backlog plate (hg_mc) at (95,40); heading y 14..80, close button at the top right; entries y 100..800")
+    save(s, "hg_panel", "backlog plate (hg_mc) at (95,40); heading y 14..80, close button at the top right; entries y 100..790")
 
 
 def veil():
@@ -30,9 +30,9 @@ def veil():
 
 
 def scroll_bar():
-    s = SVG(12, 700)
-    s.rect(1, 1, 10, 698, 5, fill=DARK[NAVY], stroke=LAV, stroke_width=1.2, stroke_opacity=0.6)
-    save(s, "hg_track", "backlog scroll track, x 1007, y 140..840")
+    s = SVG(12, 690)
+    s.rect(1, 1, 10, 688, 5, fill=DARK[NAVY], stroke=LAV, stroke_width=1.2, stroke_opacity=0.6)
+    save(s, "hg_track", "backlog scroll track, x 1007, y 140..830")
     s = SVG(12, 64)
     g = s.lin(0, 0, 12, 0, [(0, LIGHT[CORAL]), (1, CORAL)])
     s.rect(1, 1, 10, 62, 5, fill=g, stroke=CREAM, stroke_width=1.5)
