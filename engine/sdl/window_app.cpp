@@ -173,6 +173,11 @@ struct Session {
             else
                 stage.pointerUp();
             return true;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            stage.wheel(notches);
+            return notches != 0;
+        }
         case SDL_KEYDOWN:
             // F11 or Alt+Enter: fullscreen on the desktop's own mode, and back.
             if ((e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) &&
