@@ -24,8 +24,8 @@ void MainStage::文本读出接口(const DialogueTable& table) {
     box->child("dhjs_mc")->visible = false;
 
     std::string shown = row.female && sex == "♀" ? *row.female : row.text;
-    std::string display = "『" + shown + "』";
-    setSpeaker(row.speaker.empty() ? "" : "【" + row.speaker + "】");
+    std::string display = shownText(shown);
+    setSpeaker(nameTagText(row.speaker));
     auto* name = box->get<TextField>("jsm_txt");
 
     if (auto p = row.portraitRef.lock()) p->gotoAndStop(row.expression);
@@ -40,6 +40,7 @@ void MainStage::文本读出接口(const DialogueTable& table) {
 
     note("line", "\"zs\":" + std::to_string(zs) + ",\"i\":" + std::to_string(i) + ",\"speaker\":" + Trace::quote(name->text) +
                      ",\"text\":" + Trace::quote(display));
+    backlog.addLine(name->text, display, stage.now());
 
     const size_t n = utf8::length(display);
     const int size = row.size;
