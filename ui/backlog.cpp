@@ -8,8 +8,8 @@
 
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
+#include "shell/text_width.h"
 #include "shell/trace.h"
-#include "ui/tip_fit.h"
 
 namespace game {
 
@@ -29,7 +29,7 @@ constexpr double kLineSpacing = 1.25, kNameH = 32, kGap = 18;
 
 int wrappedLines(const std::string& text) {
     // A little room at the end of each line for where the layout breaks it.
-    return std::max(1, static_cast<int>(std::ceil(tipTextWidth(text, kTextSize) / (kTextW - kTextSize))));
+    return std::max(1, static_cast<int>(std::ceil(textWidthBound(text, kTextSize) / (kTextW - kTextSize))));
 }
 
 double entryHeight(const BacklogEntry& e) {
