@@ -131,7 +131,9 @@ def main():
         if measure_loudness:
             lufs = loudness.measure(path)["I"]
             want = AMBIENCES.get(label, TARGET[kind]) if kind == "se" else TARGET[kind]
-            if not abs(lufs - want) <= TOLERANCE_LU[kind]:
+            # too quiet only when there was headroom left to make it louder
+            held_back = lufs < want and pk is not None and pk > PEAK_CEILING_DB - 2
+            if not abs(lufs - want) <= TOLERANCE_LU[kind] and not held_back:
                 faults.append("%s/%s: %.1f LUFS, the target is %d" % (kind, label, lufs, want))
         rows.append((kind, label, secs, rate, chans, rms, pk, lufs, os.path.getsize(path)))
         return samples, rate, rms
