@@ -11,7 +11,7 @@ class Ducking {
 public:
     struct Shape {
         double depthDb = -8;    // how far the music goes down under a voice
-        double attackMs = 150;  // glide down when a voice starts
+        double attackMs = 250;  // glide down when a voice starts
         double holdMs = 250;    // stay down this long after the voice, so close cues join
         double releaseMs = 600; // glide back up
     };

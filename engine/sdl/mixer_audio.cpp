@@ -23,8 +23,9 @@ MixerAudio::MixerAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
     Mix_Init(MIX_INIT_OGG);
     // The mixer always runs at the files' own rate, 44.1 kHz stereo; SDL converts the finished mix
     // to whatever the device wants. (SDL_mixer's own resampling of a stream that starts with a run
-    // of short Vorbis blocks can yield nothing at some rates.)
-    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 2048, nullptr, 0) != 0) {
+    // of short Vorbis blocks can yield nothing at some rates.) Blocks of 1024 frames (23 ms): a
+    // volume takes effect per block, so a gliding volume moves in steps of about 1 dB at most.
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
         std::fprintf(stderr, "orrowen: no sound (%s); playing silently\n", Mix_GetError());
         Mix_Quit();
         return;

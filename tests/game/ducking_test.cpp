@@ -35,12 +35,16 @@ protected:
         ASSERT_TRUE(click("tsk_mc.qx_btn"));
         wait(1.1);
     }
-    void saveInSlot0() {
-        ASSERT_TRUE(click("dhk_mc.save_btn"));
+    // The dialogue box's save or load button, the first slot card, and yes.
+    void slot0(const std::string& button) {
+        ASSERT_TRUE(click("dhk_mc." + button));
         wait(1);
         ASSERT_TRUE(click("cd_mc.cd00_mc"));
         wait(1);
         ASSERT_TRUE(click("qrk_mc.qr_btn"));
+    }
+    void saveInSlot0() {
+        slot0("save_btn");
         wait(1);
         ASSERT_TRUE(click("cd_mc.lk_btn"));
         wait(1.5);
@@ -68,12 +72,7 @@ TEST_F(MusicUnderVoice, TheChosenLevelsAndTheDuckingMultiply) {
         EXPECT_NEAR(music().volume(), c.music, 1e-9) << "the channel's own volume stays the chosen level";
         wait(3 - 0.5 + kBackAfter);
         EXPECT_NEAR(heard(), c.music, 1e-9) << "back once the voice has ended";
-        // Back to line 11 for the next case.
-        ASSERT_TRUE(click("dhk_mc.load_btn"));
-        wait(1);
-        ASSERT_TRUE(click("cd_mc.cd00_mc"));
-        wait(1);
-        ASSERT_TRUE(click("qrk_mc.qr_btn"));
+        slot0("load_btn");  // back to line 11 for the next case
         wait(3);
     }
 }
@@ -118,13 +117,7 @@ TEST_F(MusicUnderVoice, ALoadOrAChangeOfScreenWhileAVoiceSoundsDoesNotLeaveTheMu
         ASSERT_EQ(root->currentLabel(), kPlay);
     };
     const Seam seams[] = {
-        {"a load in play", [&] {
-             ASSERT_TRUE(click("dhk_mc.load_btn"));
-             wait(1);
-             ASSERT_TRUE(click("cd_mc.cd00_mc"));
-             wait(1);
-             ASSERT_TRUE(click("qrk_mc.qr_btn"));
-         }},
+        {"a load in play", [&] { slot0("load_btn"); }},
         {"back to the title", toTitle},
         {"back to the title and a load from there", [&] {
              toTitle();

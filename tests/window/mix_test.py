@@ -8,7 +8,9 @@ Measured on the mix:
 - no sample reaches full scale, anywhere;
 - for each voice cue: the voice's own level, and the music under it. The mixer logs the frame each
   cue starts on (ORROWEN_SOUND_LOG); the voice file, decoded, is subtracted from the mix there,
-  which leaves exactly what played under the voice. The voice must stand MARGIN_DB above it.
+  which leaves exactly what played under the voice. The voice must stand MARGIN_DB above it;
+- the music's volume while it makes room for a voice glides: from one mixed block to the next it
+  moves by at most MAX_STEP_DB (the mixer logs every volume it is given).
 
 usage: mix_test.py GAME [ASSET_DIR]      exit 77 (skipped) without Xvfb, xdotool, import or sox
 """
@@ -26,18 +28,15 @@ import xdrive  # noqa: E402
 
 RATE = 44100
 MARGIN_DB = 8.0        # voice RMS over the RMS of the ducked music under it
-ATTACK_S = 0.2         # the music is still gliding down this long after a voice starts
+ATTACK_S = 0.3         # the music is still gliding down this long after a voice starts
+BLOCK = 1024           # frames the mixer mixes at a time
+# The mixer takes a new volume per block, and the game hands it one every 1/60 s: the curve itself
+# moves at most 1.1 dB per block, but a busy frame loop can put three updates into one block.
+MAX_STEP_DB = 2.5
 LOAD_ROW = (930, 360)  # the title menu's load row
 TITLE_PANEL_CLOSE = (1021, 132)
 
-failures = []
-
-
-def expect(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
+expect, failures = xdrive.expect, xdrive.failures
 
 
 def db(x):
@@ -65,29 +64,15 @@ def play(game_bin, raw, log):
             return False
         # The opening and its song start about 15 s after start-up; hear 8 s of it, then skip.
         time.sleep(max(0, 23.5 - (time.time() * 1000 - g.launched) / 1000))
-        title = None
-        for _ in range(8):
-            g.click(*xdrive.SKIP)
-            title = g.wait_screen("游戏登录", 3)
-            if title:
-                break
-        if not expect(title is not None, "the skip button leads to the title"):
+        if not expect(xdrive.skip_to_title(g) is not None, "the skip button leads to the title"):
             return False
         time.sleep(3.5)
         g.click(*LOAD_ROW)  # a page turn over the title music
         time.sleep(4)
         g.click(*TITLE_PANEL_CLOSE)
         time.sleep(2)
-        g.click(*xdrive.START)
-        if not expect(g.wait_screen("角色选择", 5) is not None, "the start row leads to character creation"):
+        if not xdrive.fill_creation(g, "Ann"):
             return False
-        time.sleep(2)
-        g.click(*xdrive.MALE)
-        time.sleep(0.3)
-        g.click(*xdrive.NAME_FIELD)
-        time.sleep(0.3)
-        g.type("Ann")
-        time.sleep(0.5)
         g.click(*xdrive.NEXT)
         time.sleep(1.2)
         g.click(*xdrive.CONFIRM)
@@ -112,6 +97,21 @@ def voice_cues(log):
             if len(p) >= 6 and p[2] == "play" and p[3] == "2":
                 out.append(((int(p[0]), int(p[1])), p[4]))
     return out
+
+
+def biggest_music_step(log, windows):
+    """The largest change of the music's volume from one mixed block to the next, in dB, while it
+    makes room for a voice (frames [a, b) of `windows`); a music switch's own fades aside."""
+    per_block = {}
+    with open(log) as f:
+        for line in f:
+            p = line.split()
+            if len(p) >= 6 and p[2] in ("volume", "play") and p[3] == "0":
+                if any(a <= int(p[0]) < b for a, b in windows):
+                    per_block[int(p[0]) // BLOCK] = float(p[5])
+    blocks = sorted(per_block.items())
+    steps = [abs(db(b) - db(a)) for (ka, a), (kb, b) in zip(blocks, blocks[1:]) if kb == ka + 1]
+    return max(steps, default=0.0)
 
 
 def measure_voice(mix, start_candidates, until, voice):
@@ -174,6 +174,11 @@ def main():
             expect(v - under >= MARGIN_DB,
                    "%s: voice %.1f dBFS RMS, music under it %.1f (before it %.1f): %.1f dB above, at least %.0f"
                    % (cue, v, under, before, v - under, MARGIN_DB))
+        # from a voice's start until the music is back (voice, hold 250 ms, release 600 ms)
+        windows = [(st[0], st[1] + len(decode(os.path.join(assets, "sound", "voice", c + ".ogg"))) + int(0.9 * RATE))
+                   for st, c in cues]
+        step = biggest_music_step(log, windows)
+        expect(0 < step <= MAX_STEP_DB, "the music glides under the voices: at most %.2f dB from one block to the next" % step)
         return 1 if failures else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
