@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "shell/game_version.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
@@ -62,8 +63,8 @@ std::vector<MainStage::CreditRow> loadCredits(const std::string& assetDir) {
         MainStage::CreditRow row;
         row.kind = std::atoi(f[1].c_str());
         row.size = std::atoi(f[2].c_str());
-        row.text = f[3];
-        if (f.size() > 4) row.right = f[4];
+        row.text = withVersion(f[3]);
+        if (f.size() > 4) row.right = withVersion(f[4]);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -15,7 +15,7 @@ namespace eng {
 
 class DisplayObject;
 
-enum class Ev { Over, Out, Down, Up, Click, KeyUp, MouseMove, TextInput };
+enum class Ev { Over, Out, Down, Up, Click, KeyUp, MouseMove, TextInput, Wheel };
 
 struct Event {
     Ev type;
@@ -23,6 +23,7 @@ struct Event {
     DisplayObject* current = nullptr;  // the object whose handler runs
     double stageX = 0, stageY = 0;
     int key = 0;
+    int wheel = 0;  // Wheel: notches turned, up positive
 };
 
 using Handler = std::function<void(const Event&)>;

@@ -304,6 +304,17 @@ void Stage::keyUp(int code) {
     keys_->dispatch(e);
 }
 
+void Stage::wheel(int notches) {
+    if (!root_ || notches == 0) return;
+    DisplayObject* target = hitTest(px_, py_);
+    if (!target) target = root_.get();
+    std::vector<std::weak_ptr<DisplayObject>> path;
+    for (DisplayObject* o : chain(target)) path.push_back(o->weak_from_this());
+    Event e{Ev::Wheel, target, nullptr, px_, py_, 0, notches};
+    for (auto& w : path)
+        if (auto o = w.lock()) o->dispatch(e);
+}
+
 void Stage::setFocus(TextField* f) {
     TextField* old = focus();
     if (old == f) return;

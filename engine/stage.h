@@ -87,6 +87,9 @@ public:
     void pointerDown();
     void pointerUp();
     void keyUp(int code);
+    // The mouse wheel turned by some notches (up positive): to the object under the pointer and up
+    // its parent chain, or to the root when nothing there takes the pointer.
+    void wheel(int notches);
     void textInput(const std::string& s);
     void setComposition(const std::string& s);
     double pointerX() const { return px_; }

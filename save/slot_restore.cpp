@@ -95,6 +95,7 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     // card's chain, a shake.
     fj.closeModalOverlays();
     bool cardCut = fj.cancelSequences();
+    fj.backlog.clear();  // it begins again with the loaded line
 
     fj.zs = p.zs;
     fj.i = p.line;

@@ -165,6 +165,7 @@ void MainStage::enterPlay() {
     showStoryButtons(true);
     makeSettingsBox();
     makeSavePanel();
+    makeBacklog();
     raiseCursor();
     sb_mc->visible = true;
     if (zs == 1 && i == -1) {

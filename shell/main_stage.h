@@ -15,6 +15,7 @@
 #include "shell/play_state.h"
 #include "story/dialogue_line.h"
 #include "story/story_data.h"
+#include "ui/backlog.h"
 
 namespace game {
 
@@ -75,6 +76,7 @@ public:
     void closeModalOverlays();
     // True while an overlay is open that the story waits behind: no step from the player then.
     bool storyWaits() const;
+    bool overlayOpen() const;  // any overlay at all, modal or not
     // The one object that takes the pointer while a modal overlay is up (nullptr: none is).
     eng::DisplayObject* modalLayer() const;
     // Stops the sequences of the moment: the chapter card or transition, the story end, shakes.
@@ -241,6 +243,13 @@ public:
     double dqyl = 1;  // the music level chosen by the player
     std::vector<std::string> ylsz, aesz, sesz;  // paths of the settings box's level buttons
     std::shared_ptr<eng::Clip> tsk_mc;          // the settings box of this visit of the play screen
+
+    // ---- backlog (ui/backlog.cpp): the lines shown since the chapter began or the last load
+    BacklogRecord backlog;
+    void makeBacklog();  // a new, empty backlog at every entry of the play screen
+    bool backlogOpen() const;
+    void closeBacklog(const std::string& how);  // how: "wheel", "outside", "button", or "owner" (a screen change or a load)
+    void 鼠标滚轮(const eng::Event& e);
 
     // ---- ending
     int ti = 0, zi = 0;

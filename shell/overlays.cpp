@@ -41,6 +41,7 @@ const std::vector<OverlayRule>& overlayRules() {
         {"tsk_mc", {kPlay}, false, [](const MainStage& m) { return m.settingsOpen(); }, [](MainStage& m) { m.closeSettingsBox(); }},
         {"cd_mc", {kPlay}, true, [](const MainStage& m) { return m.savePanelOpen(); }, [](MainStage& m) { m.closeSavePanel(); }},
         {"qrk_mc", {}, true, [](const MainStage& m) { return m.confirmPending(); }, [](MainStage& m) { m.closeConfirm(); }},
+        {"hg_mc", {kPlay}, true, [](const MainStage& m) { return m.backlogOpen(); }, [](MainStage& m) { m.closeBacklog("owner"); }},
         {"gmk_mc", {kPlay}, true, [](const MainStage& m) { return m.shopOpen(); }, [](MainStage& m) { m.closeShop(); }},
         {"jzjd_mc", {kTitle}, false, [](const MainStage& m) { return panelShown(m, "jzjd_mc"); }, [](MainStage& m) { hidePanel(m, "jzjd_mc"); }},
         {"jsjj_mc", {kTitle}, false, [](const MainStage& m) { return panelShown(m, "jsjj_mc"); }, [](MainStage& m) { hidePanel(m, "jsjj_mc"); }},
@@ -76,11 +77,18 @@ bool MainStage::storyWaits() const {
     return false;
 }
 
+bool MainStage::overlayOpen() const {
+    for (auto& r : overlayRules())
+        if (r.open(*this)) return true;
+    return false;
+}
+
 DisplayObject* MainStage::modalLayer() const {
     // A question is answered before anything else; then a panel the story waits behind. The shop
     // leaves the settings button in use, as the story's own buttons are hidden while it is open.
     if (confirmPending()) return obj("qrk_mc");
     if (savePanelOpen()) return obj("cd_mc");
+    if (backlogOpen()) return obj("hg_mc");
     return nullptr;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "shell/game_version.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
@@ -287,7 +288,7 @@ Made makeHelpPanel(MainStage&, const std::string& n) { return std::make_shared<H
 Made makeProductionPanel(MainStage& m, const std::string& n) {
     auto p = std::make_shared<ProductionPanel>(n);
     auto texts = readKeyed(m.config.assetDir + "/text/production.tsv");
-    for (const char* f : {"mz", "xb", "zy", "wb"}) p->get<TextField>(std::string(f) + "_txt")->text = keyed(texts, f);
+    for (const char* f : {"mz", "xb", "zy", "wb"}) p->get<TextField>(std::string(f) + "_txt")->text = withVersion(keyed(texts, f));
     p->get<TextField>("kb_mc.kb_txt")->text = keyed(texts, "kb");
     return p;
 }

@@ -28,6 +28,10 @@ struct ChoiceRow {
     std::string picture;  // a place option's background label, "" for none
 };
 
+// A line's text as the box shows it, and a speaker as its name tag shows it ("" for narration).
+inline std::string shownText(const std::string& text) { return "『" + text + "』"; }
+inline std::string nameTagText(const std::string& speaker) { return speaker.empty() ? "" : "【" + speaker + "】"; }
+
 using DialogueTable = std::vector<DialogueLine>;
 using ChoiceTable = std::vector<ChoiceRow>;
 

@@ -118,7 +118,9 @@ void MainStage::openDecision(int number, int line) {
         const Option* o = &d->options[k];
         bool place = d->place;
         int target = o->target < 0 ? line + 1 : o->target;
-        handlers.push_back({"选项" + o->code, [this, o, place, target](const Event&) {
+        std::string answer = rows[d->firstRow + k].text;
+        handlers.push_back({"选项" + o->code, [this, o, place, target, answer](const Event&) {
+                                backlog.addAnswer(nameTagText(jsm), shownText(answer));
                                 for (auto& a : o->actions)
                                     if (a.cond.holds(sex, hp)) runAction(a, target);
                                 if (place)

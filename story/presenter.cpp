@@ -24,9 +24,9 @@ void MainStage::文本读出接口(const DialogueTable& table) {
     box->child("dhjs_mc")->visible = false;
 
     std::string shown = row.female && sex == "♀" ? *row.female : row.text;
-    std::string display = "『" + shown + "』";
+    std::string display = shownText(shown);
     auto* name = box->get<TextField>("jsm_txt");
-    name->text = row.speaker.empty() ? "" : "【" + row.speaker + "】";
+    name->text = nameTagText(row.speaker);
     box->child("name_tag")->visible = !row.speaker.empty();
 
     if (auto p = row.portraitRef.lock()) p->gotoAndStop(row.expression);
@@ -41,6 +41,7 @@ void MainStage::文本读出接口(const DialogueTable& table) {
 
     note("line", "\"zs\":" + std::to_string(zs) + ",\"i\":" + std::to_string(i) + ",\"speaker\":" + Trace::quote(name->text) +
                      ",\"text\":" + Trace::quote(display));
+    backlog.addLine(name->text, display, stage.now());
 
     const size_t n = utf8::length(display);
     const int size = row.size;

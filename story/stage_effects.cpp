@@ -117,6 +117,7 @@ void MainStage::天亮(double d) {
 void MainStage::开场章节(const std::string& background, const std::string& title) {
     // One chain of steps, held as one sequence: a restore or a screen change drops what is left.
     auto run = chapterSeq.restart();
+    backlog.clear();  // the backlog begins with the chapter
     auto* card = get<Clip>("gd_mc");
     card->gotoAndStop(1);
     背景CG(background);

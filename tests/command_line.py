@@ -2,7 +2,7 @@
 """The game's command line is parsed strictly: odd numbers and empty names are refused at once with
 a message that names the option, and exit status 2; nothing starts.
 
-usage: command_line.py ORROWEN
+usage: command_line.py ORROWEN VERSION
 """
 import subprocess
 import sys
@@ -37,7 +37,12 @@ def main():
     if p.returncode != 0 or "--screenshot" not in p.stdout:
         failed += 1
         print("--help: exit %d" % p.returncode)
-    print("%d command lines, %d wrong" % (len(REFUSED) + 1, failed))
+    # The version is set once in CMakeLists.txt; --version prints it whole.
+    p = subprocess.run([game, "--version"], capture_output=True, text=True, timeout=20)
+    if p.returncode != 0 or p.stdout.strip() != "orrowen " + sys.argv[2]:
+        failed += 1
+        print("--version: exit %d, %r (wanted orrowen %s)" % (p.returncode, p.stdout, sys.argv[2]))
+    print("%d command lines, %d wrong" % (len(REFUSED) + 2, failed))
     return 1 if failed else 0
 
 

@@ -46,6 +46,7 @@ void MainStage::音效(const std::string& label) {
 
 void MainStage::配音(const std::string& label) {
     note("voice", "\"label\":" + Trace::quote(label));
+    backlog.heardVoice(label, stage.now());
     cue(clip("se_mc"), label);
 }
 

@@ -7,6 +7,9 @@ Prints every fault found and exits 1 if there is any, else prints "ok".
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "story"))
+from story_style import ascii_punctuation  # noqa: E402  (the story's own punctuation rule)
+
 HERE = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
 faults = []
 
@@ -57,6 +60,9 @@ for r, (name, sex) in zip(roster, CAST):
         fault(f"roster.tsv row {r[0]}: {r[1]} {r[2]}, expected {name} {sex}")
     if not r[3] or len(r[4]) < 20:
         fault(f"roster.tsv row {r[0]}: job or description missing")
+    for field in r[1], r[3], r[4]:
+        if ascii_punctuation(field):
+            fault(f"roster.tsv row {r[0]}: ASCII punctuation {ascii_punctuation(field)} in {field[:12]}…")
 
 # help.tsv: page, heading, picture, text
 PAGES = [("1.角色性别", "角色性别"), ("2.游戏模式", "游戏模式"), ("3.对话选项", "对话选项"),
@@ -70,6 +76,8 @@ for r, (heading, picture) in zip(help_rows, PAGES):
         fault(f"help.tsv page {r[0]}: {r[1]} / {r[2]}, expected {heading} / {picture}")
     if not 20 <= len(r[3]) <= 120:
         fault(f"help.tsv page {r[0]}: text of {len(r[3])} characters (20..120)")
+    if ascii_punctuation(r[3]):
+        fault(f"help.tsv page {r[0]}: ASCII punctuation {ascii_punctuation(r[3])} in the text")
 
 # names.txt: one name per line
 try:
@@ -107,7 +115,7 @@ for r, (name, price) in zip(shop, ITEMS):
 # credits.tsv: row, kind, size, left, right
 FIXED = {1: "制作成员", 2: "策划组", 9: "美术组", 14: "程序组", 18: "音效组", 22: "测试组",
          27: "运营组", 29: "感谢", 30: "立绘来源", 32: "场景来源", 36: "BGM",
-         40: "Orrowen", 42: "v2.0版 END", 43: "感谢体验试玩"}
+         40: "Orrowen", 42: "v{版本}版 END", 43: "感谢体验试玩"}
 ROLES = {3: "系统：", 4: "数值：", 5: "剧情：", 6: "文案：", 7: "执行：", 8: "脚本：",
          10: "立绘编辑：", 11: "场景编辑：", 12: "UI制作：", 13: "UI编辑：",
          15: "底层框架：", 16: "前端逻辑：", 17: "UI特效：",
@@ -144,6 +152,8 @@ prod = dict((r[0], r[1]) for r in rows("production.tsv", 2))
 for key in ("mz", "xb", "zy", "wb"):
     if not prod.get(key):
         fault(f"production.tsv: field {key} missing")
+if prod.get("xb") != "v{版本}":
+    fault("production.tsv: field xb shows the game's version, written v{版本}")
 
 # logo.tsv: key, text
 logo = dict((r[0], r[1]) for r in rows("logo.tsv", 2))

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "full_screen.h"
 #include "mixer_audio.h"
 #include "painter.h"
 #include "picture_sizes.h"
@@ -69,6 +70,7 @@ struct Session {
     eng::Stage& stage;
     const AppOptions& opt;
     SDL_Window* window = nullptr;
+    std::unique_ptr<FullScreen> fullScreen;
     std::unique_ptr<Canvas> canvas;
     bool vsync = false;
     double frameMs = 1000.0 / 60.0;  // the display's refresh period
@@ -171,12 +173,16 @@ struct Session {
             else
                 stage.pointerUp();
             return true;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            stage.wheel(notches);
+            return notches != 0;
+        }
         case SDL_KEYDOWN:
             // F11 or Alt+Enter: fullscreen on the desktop's own mode, and back.
             if ((e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) &&
                 !e.key.repeat) {
-                bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                fullScreen->toggle();
                 return true;
             }
             // Backspace removes the last character of the focused input field.
@@ -268,6 +274,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         std::fprintf(stderr, "orrowen: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    s.fullScreen = std::make_unique<FullScreen>(s.window);
     std::string why;
     s.canvas = openCanvas(s.window, why);
     if (!s.canvas) {

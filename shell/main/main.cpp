@@ -7,13 +7,10 @@
 #include <string>
 
 #include "shell/asset_dir.h"
+#include "shell/game_version.h"
 #include "shell/main_stage.h"
 #include "story/game_data.h"
 #include "window_app.h"
-
-#ifndef ORROWEN_VERSION
-#define ORROWEN_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -68,7 +65,7 @@ int main(int argc, char** argv) {
             printHelp();
             return 0;
         } else if (a == "--version") {
-            std::cout << "orrowen " ORROWEN_VERSION "\n";
+            std::cout << "orrowen " << releaseVersion() << "\n";
             return 0;
         }
     }

@@ -124,3 +124,28 @@ TEST_F(Input, AModalLayerAloneTakesThePointerAndTyping) {
     stage.textInput("cd");
     EXPECT_EQ(field->text, "abcd");
 }
+
+TEST_F(Input, TheWheelGoesUpTheChainUnderThePointerOrElseToTheRoot) {
+    auto panel = root->addChild(std::make_shared<Clip>("panel"));
+    auto btn = panel->addChild(std::make_shared<Button>("b", 100, 100, ""));
+    auto modal = root->addChild(std::make_shared<Button>("modal", 100, 100, ""));
+    modal->x = 500;
+    std::vector<std::string> log;
+    for (DisplayObject* o : {root.get(), static_cast<DisplayObject*>(panel), static_cast<DisplayObject*>(btn)})
+        o->on(Ev::Wheel, "w", [&log, o](const Event& e) { log.push_back(o->name + " " + std::to_string(e.wheel) + " " + e.target->name); });
+    stage.pointerMove(50, 50);
+    stage.wheel(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"b 2 b", "panel 2 b", "root 2 b"}));
+    log.clear();
+    stage.wheel(0);  // a turn of no notch is nothing
+    stage.pointerMove(300, 300);
+    stage.wheel(-1);
+    EXPECT_EQ(log, (std::vector<std::string>{"root -1 root"}));
+    // Under a modal layer, what lies outside it does not take the wheel either.
+    log.clear();
+    stage.modalLayer = [modal]() -> DisplayObject* { return modal; };
+    stage.pointerMove(50, 50);
+    stage.wheel(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"root 1 root"}));
+    stage.modalLayer = nullptr;
+}

@@ -3,11 +3,13 @@
 // and clicks no player could make. Each is played the way a player gets there.
 #include <cmath>
 
+#include "audio.h"
 #include "game_fixture.h"
 #include "save/save_panel.h"
 #include "save/save_store.h"
 #include "save/slot_card.h"
 #include "save/slot_records.h"
+#include "save/slot_restore.h"
 #include "shop/shop_panel.h"
 
 namespace game::testing {
@@ -384,6 +386,92 @@ TEST_F(Seams, ObjectsParkedOffTheStageTakeNoClick) {
     EXPECT_FALSE(click("qrk_mc.qr_btn")) << "the confirm box rests below the stage";
     EXPECT_EQ(root->i, 15);
     EXPECT_FALSE(root->decisionHandlers.empty()) << "the question still waits";
+}
+
+// ------------------------------------------------------------ the backlog and what it meets
+
+TEST_F(Seams, TheWheelOpensNoBacklogOverAnotherOverlayOrTheChapterCard) {
+    struct Case {
+        const char* what;
+        std::function<void()> reach;  // from start-up to the moment the wheel is turned
+    };
+    auto onLineTwo = [this](std::function<void()> open) {
+        startNewGame();
+        ASSERT_TRUE(advanceTo(2));
+        wait(3);
+        open();
+    };
+    std::vector<Case> cases{
+        {"the settings box", [&] { onLineTwo([this] { ASSERT_TRUE(click("tg_btn")); wait(1.1); }); }},
+        {"the save panel", [&] { onLineTwo([this] { ASSERT_TRUE(click("dhk_mc.save_btn")); }); }},
+        {"a card's question", [&] { onLineTwo([this] { ASSERT_TRUE(click("dhk_mc.save_btn")); ASSERT_TRUE(click("cd_mc.cd03_mc")); }); }},
+        {"the shop", [this] { playFrom({{1, 211}}); ASSERT_TRUE(root->shopOpen()); }},
+        {"the chapter two card", [this] { playFrom({{1, 249}}); ASSERT_TRUE(advance()); wait(8); ASSERT_TRUE(root->chapterSeq.running()); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartGame();
+        c.reach();
+        stage.pointerMove(575, 300);
+        stage.wheel(3);
+        stage.advance(0);
+        EXPECT_FALSE(root->backlogOpen());
+        EXPECT_FALSE(shown("hg_mc"));
+    }
+}
+
+TEST_F(Seams, ChapterTwosBacklogBeginsWithItsFirstLine) {
+    playFrom({{1, 249}});
+    ASSERT_TRUE(advance());  // line 251: the passage into chapter two and its card
+    for (int k = 0; k < 400 && root->chapterSeq.running(); ++k) wait(0.1);
+    ASSERT_EQ(root->zs, 2);
+    stage.pointerMove(575, 300);
+    stage.wheel(1);
+    stage.advance(0);
+    ASSERT_TRUE(root->backlogOpen());
+    ASSERT_EQ(root->backlog.entries().size(), 1u);
+    EXPECT_EQ(root->backlog.entries()[0].text, "『" + root->a02[0].text + "』");
+}
+
+TEST_F(Seams, AVoicePlayedAgainFromTheBacklogStopsWithItsCloseALoadOrAScreenChange) {
+    // Line 12 comes with the receptionist's voice; slot 1 holds line 4, which has none.
+    auto voice = [this] { return root->clip("se_mc"); };
+    struct Case {
+        const char* what;
+        std::function<void()> leave;
+    };
+    std::vector<Case> cases{
+        {"its close button", [this] { ASSERT_TRUE(click("hg_mc.qx_btn")); }},
+        {"a load", [this] {
+             // From code: a player cannot reach the load panel behind the backlog.
+             auto* panel = root->get<存档面板>("cd_mc");
+             restoreSlot(*root, *panel, panel->cdsz, *panel->cdsz[1], false);
+             EXPECT_EQ(root->i, 4);
+         }},
+        {"a screen change", [this] { root->goScreen(kTitle); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartGame();
+        playFrom({{1, 11}, {1, 3}});
+        ASSERT_EQ(root->i, 12);
+        wait(3);
+        root->clip("se_mc")->gotoAndStop("无");  // the line's own cue is over
+        stage.pointerMove(575, 300);
+        stage.wheel(1);
+        stage.advance(0);
+        ASSERT_TRUE(root->backlogOpen());
+        ASSERT_EQ(root->backlog.entries().size(), 1u) << "the backlog begins with the loaded line";
+        ASSERT_TRUE(click("hg_mc.tm_list.tm0_mc.yy_btn"));
+        EXPECT_EQ(voice()->currentLabel(), "rcpn_啊啦");
+        double level = root->get<eng::SoundClip>("se_mc")->volume();
+        c.leave();
+        EXPECT_FALSE(root->backlogOpen());
+        EXPECT_EQ(voice()->currentLabel(), "无");
+        wait(1.5);
+        EXPECT_DOUBLE_EQ(root->get<eng::SoundClip>("bgm_mc")->volume(), root->dqyl) << "the music is back at its level";
+        EXPECT_DOUBLE_EQ(root->get<eng::SoundClip>("se_mc")->volume(), level);
+    }
 }
 
 }  // namespace

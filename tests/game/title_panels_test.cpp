@@ -1,4 +1,5 @@
 // The roster, help and production panels of the title.
+#include "shell/game_version.h"
 #include "title_fixture.h"
 
 using namespace game;
@@ -156,6 +157,7 @@ TEST_F(TitlePanels, ProductionShowsItsSecondPictureWhileThePointerIsOnThePicture
     open("zzxg_btn", kProductionEntry);
     EXPECT_EQ(text("zzxg_mc.mz_txt"), "Orrowen");
     EXPECT_EQ(text("zzxg_mc.zy_txt"), "青柠社 出品");
+    EXPECT_EQ(text("zzxg_mc.xb_txt"), std::string("v") + shownVersion()) << "the version the game was built as";
     EXPECT_FALSE(shown("zzxg_mc.fyz_btn"));
     EXPECT_FALSE(shown("zzxg_mc.fyy_btn"));
     EXPECT_FALSE(shown("zzxg_mc.kb_mc"));

@@ -316,6 +316,8 @@ TEST_F(Window, InputReachesTheStageInStageCoordinates) {
     int clicks = 0;
     std::vector<int> keys;
     button->on(Ev::Click, "c", [&](const Event&) { ++clicks; });
+    std::vector<int> wheel;  // notches, up positive, as the button under the pointer has them
+    button->on(Ev::Wheel, "w", [&](const Event& e) { wheel.push_back(e.wheel); });
     stage.keys().on(Ev::KeyUp, "k", [&](const Event& e) { keys.push_back(e.key); });
     bool textOnWhileFocused = false, textOffAfter = true, textOffAtStart = true;
     double seenX = 0, seenY = 0;
@@ -343,6 +345,13 @@ TEST_F(Window, InputReachesTheStageInStageCoordinates) {
         push(k);
         k.key.keysym.sym = SDLK_LEFT;  // not one the game knows
         push(k);
+        SDL_Event w{};
+        w.type = SDL_MOUSEWHEEL;
+        w.wheel.y = 2;
+        push(w);
+        w.wheel.y = 1;
+        w.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;  // "natural" scrolling: the same turn, told the other way
+        push(w);
     });
     later(100, [&] {
         seenX = stage.pointerX(), seenY = stage.pointerY();
@@ -375,6 +384,7 @@ TEST_F(Window, InputReachesTheStageInStageCoordinates) {
     EXPECT_NEAR(seenY, 280 * 900 / 500.0, 2);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(keys, (std::vector<int>{32, 'a'}));
+    EXPECT_EQ(wheel, (std::vector<int>{2, -1}));
     EXPECT_TRUE(textOffAtStart) << "text input is off outside input fields (the space bar must reach the game)";
     EXPECT_TRUE(textOnWhileFocused);
     EXPECT_TRUE(textOffAfter);

@@ -2,7 +2,8 @@
 """The real game in a real (virtual) X window, played with real X input events.
 
 From start-up through the logo and the opening (skipped), the title, character creation with a
-typed name, the chapter card and a few lines with the space bar, a save into the first slot and a
+typed name, the chapter card and a few lines with the space bar, the backlog opened and closed
+with the wheel, a save into the first slot and a
 load from it, with screenshots along the way: none blank, and each differing from the one before
 where the screen must have changed. The save is checked in the store file itself.
 
@@ -26,11 +27,18 @@ def spread(png):
     return float(out or 0)
 
 
-def changed(a, b):
-    """Fraction of pixels that differ between two screenshots."""
+def crop(png, geometry):
+    """A part of a screenshot (WxH+X+Y), as a file beside it."""
+    out = png[:-4] + "-part.png"
+    subprocess.run(["convert", png, "-crop", geometry, "+repage", out], check=True)
+    return out
+
+
+def changed(a, b, area=1150 * 900):
+    """Fraction of pixels that differ between two screenshots (of `area` pixels)."""
     p = subprocess.run(["compare", "-metric", "AE", "-fuzz", "3%", a, b, "null:"], capture_output=True, text=True)
     try:
-        return float(p.stderr.split()[0]) / (1150 * 900)
+        return float(p.stderr.split()[0]) / area
     except (ValueError, IndexError):
         return 1.0
 
@@ -98,7 +106,23 @@ def main():
         for _ in range(3):
             g.key("space")
             time.sleep(3)
-        shot("06-fourth-line", what="three lines on")
+        story = shot("06-fourth-line", what="three lines on")
+        # The wheel turned up over the scene reads the lines back; the story waits behind it.
+        g.wheel(575, 400, 1)
+        time.sleep(0.8)
+        backlog = shot("06b-backlog", what="the backlog")
+        g.key("space")
+        time.sleep(1)
+        waited = g.shot(os.path.join(shots, "06c-backlog-space.png"))
+        expect(changed(backlog, waited) < 0.01, "the space bar does nothing while the backlog is open (%.2f %%)"
+               % (100 * changed(backlog, waited)))
+        # Down past the newest line: the scene as it was.
+        g.wheel(575, 400, -1)
+        time.sleep(0.8)
+        back = shot("06d-backlog-closed", what="the backlog closed")
+        box = [crop(p, "1150x200+0+700") for p in (story, back)]
+        expect(changed(*box, area=1150 * 200) < 0.01, "the wheel down closes the backlog on the same line (%.2f %% of the box)"
+               % (100 * changed(*box, area=1150 * 200)))
         g.click(*xdrive.SAVE_BTN)
         time.sleep(1.5)
         shot("07-save-panel", what="the save panel")

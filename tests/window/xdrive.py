@@ -88,6 +88,12 @@ class Game:
         time.sleep(0.05)
         self.xdo("click", 1)
 
+    def wheel(self, x, y, notches):
+        """Turns the wheel where (x, y) is: X buttons 4 (up) and 5 (down), one click a notch."""
+        self.xdo("mousemove", x, y)
+        time.sleep(0.05)
+        self.xdo("click", "--repeat", abs(notches), "--delay", 80, 4 if notches > 0 else 5)
+
     def key(self, name):
         self.xdo("key", name)
 

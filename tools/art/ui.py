@@ -14,7 +14,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 
 import ui_lib
 
-MODULES = ["ui_hud", "ui_panels", "ui_screens"]
+MODULES = ["ui_hud", "ui_panels", "ui_screens", "ui_backlog"]
 
 
 def main():

@@ -5,6 +5,7 @@
 //   click PATH       pointer over, down, up and click on a named object (qrk_mc.qr_btn)
 //   key CODE         release a key
 //   type TEXT        type into the focused field
+//   wheel N          turn the mouse wheel N notches where the pointer is (up positive)
 //   advance          wait until the story takes input, then release the space bar
 //   choose CODE      click the option showing that choice row's code (A1, B24 …)
 //   state            print the play state
@@ -197,6 +198,9 @@ int main(int argc, char** argv) {
             trace.event("click", "\"path\":" + Trace::quote(rest) + ",\"took\":" + (took ? "true" : "false"));
         } else if (cmd == "key") {
             stage.keyUp(std::atoi(rest.c_str()));
+            stage.advance(0);
+        } else if (cmd == "wheel") {
+            stage.wheel(std::atoi(rest.c_str()));
             stage.advance(0);
         } else if (cmd == "type") {
             stage.textInput(rest);

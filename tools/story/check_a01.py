@@ -7,13 +7,16 @@ Checks the row form, the counts the engine and the chapter-one script rely on
 (sizes, intervals, speakers, portraits, expressions, female wordings, the name
 placeholder), text lengths and the dialogue-box limits, the lines that carry a
 voice cue, the portraits that are on stage when a row sets their expression,
-and the choice table with its codes, placeholders and place pictures.
+the choice table with its codes, placeholders and place pictures, and the
+house style of story_style (full-width punctuation, narration that speaks to
+the player as 你, answers followed by a new line).
 Prints one line per problem and exits 1 if there is any.
 """
 import collections
 import os
 import sys
 from story_cast import CAST, LABELS
+from story_style import answer_repeats, ascii_punctuation, narration_person
 
 JSM = '{jsm}'
 ROWS = 252
@@ -53,7 +56,7 @@ VOICE = {
     41: ('ldpl', '捏'), 45: ('ldpl', '唉'), 53: ('ldpl', '正解'),
     55: ('ldpl', '残念'), 60: ('ldpl', '加油'), 77: ('ldpl', '还可以'),
     84: ('tstr', '鸡丝'), 88: ('tstr', '嘿嘿'), 98: ('tstr', '呼'),
-    105: ('plnr', '将将'), 107: ('rcpn', '哞'), 111: ('plnr', '候啦'),
+    105: ('plnr', '锵锵'), 107: ('rcpn', '哞'), 111: ('plnr', '好啦'),
     113: ('plnr', '哼'), 116: ('plnr', '哇'), 117: ('plnr', '不可原谅'),
     119: ('plnr', '哼'), 121: ('rcpn', '抱歉'), 138: ('tstr', '谢'),
     142: ('tstr', '哇'), 146: ('tstr', '嗷'), 149: ('tstr', '唉'),
@@ -188,7 +191,12 @@ def check_dialogue(path, err):
                 err('%s: %s is %d long, want %d..%d' % (where, label, units(t), MIN_LEN, MAX_LEN))
             if size in BOX and box_units(t) > BOX[size]:
                 err('%s: %s needs %d units, size %d holds %d' % (where, label, box_units(t), size, BOX[size]))
+            if ascii_punctuation(t):
+                err('%s: %s has ASCII punctuation %r' % (where, label, ascii_punctuation(t)))
             texts[t] += 1
+        if kind in ('narration', 'narrator'):
+            for p in narration_person(text, fem):
+                err('%s: %s' % (where, p))
         if shortest is None or units(text) < shortest:
             shortest = units(text)
         if fem is not None:
@@ -199,6 +207,8 @@ def check_dialogue(path, err):
         jsm_text += text.count(JSM) > 0
         if bad_chars(spk.replace(JSM, '')):
             err('%s: speaker has forbidden characters' % where)
+        if ascii_punctuation(spk):
+            err('%s: speaker has ASCII punctuation %r' % (where, ascii_punctuation(spk)))
         # what the size and speed say about the line
         if size > 36 and pos not in CLOSING and not any(c in text for c in '！!'):
             err('%s: size %d carries a shout, the text has no exclamation' % (where, size))
@@ -263,6 +273,7 @@ def check_choices(path, err):
         for k, letter in enumerate('ABC'):
             codes.append((letter + str(d), kind, k < count, pics[k] if pics and k < count else None))
     seen = collections.Counter()
+    answers = {}
     for pos, (n, cols) in enumerate(raw):
         where = '%s:%d' % (path, n)
         if pos >= len(codes):
@@ -279,6 +290,9 @@ def check_choices(path, err):
         got_pic = cols[3] if len(cols) == 4 else None
         if bad_chars(text):
             err('%s: forbidden characters %r' % (where, bad_chars(text)))
+        if ascii_punctuation(text):
+            err('%s: ASCII punctuation %r' % (where, ascii_punctuation(text)))
+        answers[cols[1]] = text
         if not real:
             if text != PLACEHOLDER:
                 err('%s: placeholder row must read %r' % (where, PLACEHOLDER))
@@ -293,6 +307,7 @@ def check_choices(path, err):
     for t, c in seen.items():
         if c > 1:
             err('%s: answer used %d times: %s' % (path, c, t))
+    return answers
 
 
 def main():
@@ -300,8 +315,15 @@ def main():
         os.path.dirname(os.path.abspath(__file__)), '..', '..', 'assets', 'story')
     base = os.path.relpath(os.path.normpath(base))
     problems = []
-    check_dialogue(os.path.join(base, 'a01.tsv'), problems.append)
-    check_choices(os.path.join(base, 'xx01.tsv'), problems.append)
+    rows = check_dialogue(os.path.join(base, 'a01.tsv'), problems.append)
+    answers = check_choices(os.path.join(base, 'xx01.tsv'), problems.append)
+    script = os.path.join(base, 'script01.txt')
+    if os.path.exists(script):
+        lines = {i: (r[0], r[5], r[6]) for i, r in rows.items()}
+        for p in answer_repeats(lines, answers, script):
+            problems.append('%s: %s' % (os.path.join(base, 'a01.tsv'), p))
+    else:
+        print('note: %s not found, answers not checked against their rows' % script)
     for p in problems:
         print(p)
     print('a01/xx01: %s' % ('%d problem(s)' % len(problems) if problems else 'ok'))

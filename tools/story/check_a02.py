@@ -6,13 +6,17 @@ Usage: python3 tools/story/check_a02.py [ASSETS_STORY_DIR]
 Every rule the engine and the chapter-two script rely on is checked: row form,
 counts of sizes, intervals, speakers, portraits and expressions, the name
 placeholder, text lengths and the box limits, the voice-cue lines, and the
-choice table with its codes, placeholders and place pictures.
+choice table with its codes, placeholders and place pictures, and the house
+style of story_style (full-width punctuation, narration that speaks to the
+player as 你, answers followed by a new line).
 Prints one line per problem and exits 1 if there is any.
 """
 import collections
 import os
 import sys
 from story_cast import CAST, LABELS
+from story_script import read_script
+from story_style import answer_repeats, ascii_punctuation, narration_person
 
 JSM = '{jsm}'
 ROWS = 399
@@ -48,15 +52,15 @@ VOICE = {
     20: ('rcpn', ['啊啦']), 22: ('rcpn', ERTO), 33: ('rcpn', ['莫', '哞']),
     40: ('rcpn', ['哈']), 67: ('plnr', ['等一下']), 70: ('plnr', ['我说']),
     80: ('ldpl', ['大丈夫']), 88: ('ldpl', ['唉']), 98: ('ldpl', ['真的吗']),
-    104: ('ldpl', ['好玩吗']), 120: ('plnr', ['候啦']), 133: ('rcpn', ['啊啦']),
+    104: ('ldpl', ['好玩吗']), 120: ('plnr', ['好啦']), 133: ('rcpn', ['啊啦']),
     137: ('rcpn', ['呵', '哈', '嘻', '噗']), 142: ('rcpn', ERTO),
     161: ('rcpn', ['呵', '哈', '嘻', '噗']), 171: ('ldpl', ['唉']),
     174: ('ldpl', ['加油']), 176: ('ldpl', ['残念']), 197: ('tstr', ['嘿嘿']),
     199: ('tstr', ['OK']), 216: ('tstr', ['唉']), 239: ('plnr', ['哇']),
-    242: ('plnr', ['哼']), 248: ('plnr', ['将将']), 261: ('plnr', ['我说']),
+    242: ('plnr', ['哼']), 248: ('plnr', ['锵锵']), 261: ('plnr', ['我说']),
     265: ('plnr', ['我说']), 273: ('plnr', ['哼']), 280: ('artr', ['谁']),
     282: ('artr', ['谁']), 285: ('artr', ['不要看我']), 296: ('artr', ['相信']),
-    303: ('artr', ['发现自己']), 311: ('plnr', ['候啦']),
+    303: ('artr', ['发现自己']), 311: ('plnr', ['好啦']),
     320: ('rcpn', ['呵', '哈', '嘻', '噗']), 323: ('plnr', ['哼']),
     331: ('tstr', ['唉']), 335: ('tstr', ['厉害']), 338: ('tstr', ['嘿嘿']),
     344: ('tstr', ['嘿嘿']), 130: (None, ['谢谢惠顾']),
@@ -130,6 +134,8 @@ def check_text(where, text, problems):
         problems.append('%s: stray brace (name placeholder is exactly %s)' % (where, JSM))
     if text != text.strip():
         problems.append('%s: leading or trailing space' % where)
+    if ascii_punctuation(text):
+        problems.append('%s: ASCII punctuation %r' % (where, ascii_punctuation(text)))
 
 
 def check_a02(path, problems):
@@ -159,6 +165,11 @@ def check_a02(path, problems):
         if kind is None:
             problems.append('%s: unknown speaker %r' % (where, speaker))
         kinds[kind] += 1
+        if kind != 'duo' and ascii_punctuation(speaker):
+            problems.append('%s: speaker has ASCII punctuation %r' % (where, ascii_punctuation(speaker)))
+        if kind == 'narration':
+            for p in narration_person(text, f[7] if len(f) == 8 else None):
+                problems.append('%s: %s' % (where, p))
         try:
             size, interval = int(size), int(interval)
         except ValueError:
@@ -267,46 +278,6 @@ def _cond_holds(cond, hp):
     return {'>=': hp >= value, '<': hp < value, '>': hp > value, '<=': hp <= value}[op]
 
 
-def _split_cond(text):
-    text = text.strip()
-    if text.endswith(']') and '[if ' in text:
-        head, cond = text.rsplit('[if ', 1)
-        return head.strip(), cond[:-1].strip()
-    return text, None
-
-
-def read_script(path, problems):
-    """The chapter-two script as rules [(line, cond, [(action, cond)])] and
-    decisions {number: [(code, [effects], target or None for next)]}."""
-    rules, decisions = [], {}
-    with open(path, encoding='utf-8') as f:
-        for n, line in enumerate(f, 1):
-            line = line.strip()
-            if not line or line.startswith('#'):
-                continue
-            parts = [p.strip() for p in line.split('|')]
-            if parts[0].startswith('decision '):
-                number = parts[0].split()[1]
-                options = []
-                for opt in parts[2:]:
-                    code, rest = opt.split(':', 1)
-                    effects, target = rest.rsplit('->', 1)
-                    target = target.strip()
-                    options.append((code.strip(), [e.strip() for e in effects.split(',')],
-                                    None if target == 'next' else int(target)))
-                decisions[number] = options
-                continue
-            head, cond = _split_cond(parts[0])
-            try:
-                number = int(head)
-            except ValueError:
-                problems.append('%s line %d: cannot read %r' % (path, n, line))
-                continue
-            acts = [_split_cond(a) for a in parts[1].split(';')]
-            rules.append((number, cond, acts))
-    return rules, decisions
-
-
 def _apply(action, state):
     """Apply one staging action to (visible, bg); return a jump target,
     ('decision', k), 'end' or None."""
@@ -334,7 +305,7 @@ def check_staging(script_path, rows, problems):
     """Walk every path of the chapter (all answers, both fight outcomes) and
     check that whoever speaks under a character's name is on stage, as is the
     portrait a protagonist or narration row sets; and that every row is read."""
-    rules, decisions = read_script(script_path, problems)
+    rules, decisions, _ = read_script(script_path, problems)
     owner = {v: k for k, v in CAST.items()}
     reached, reported = set(), set()
 
@@ -398,7 +369,7 @@ def check_staging(script_path, rows, problems):
 def check_xx02(path, problems):
     table = read_table(path, problems)
     if not table:
-        return
+        return {}
     codes = expected_choice_rows()
     if len(table) != len(codes):
         problems.append('xx02: %d rows, expected %d' % (len(table), len(codes)))
@@ -439,6 +410,7 @@ def check_xx02(path, problems):
     dup = [t for t, c in collections.Counter(texts).items() if c > 1]
     if dup:
         problems.append('xx02: repeated answers %s' % ' / '.join(dup))
+    return {f[1]: f[2] for _, f in table if len(f) >= 3}
 
 
 def main():
@@ -446,10 +418,12 @@ def main():
     story = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'assets', 'story')
     problems = []
     rows = check_a02(os.path.join(story, 'a02.tsv'), problems)
-    check_xx02(os.path.join(story, 'xx02.tsv'), problems)
+    answers = check_xx02(os.path.join(story, 'xx02.tsv'), problems)
     script = os.path.join(story, 'script02.txt')
     if rows and os.path.exists(script):
         check_staging(script, rows, problems)
+        lines = {i: (f[1], f[6], f[7] if len(f) == 8 else None) for i, f in enumerate(rows) if len(f) >= 7}
+        problems.extend('a02 ' + p for p in answer_repeats(lines, answers, script))
     elif rows:
         print('note: %s not found, staging not checked' % script)
     for p in problems:

@@ -1,0 +1,156 @@
+#!/usr/bin/env python3
+"""F11 and resizing in a real X window on a 1920 x 1080 screen, with no window manager and under
+openbox: full screen covers the whole screen with the game (nothing cropped, nothing black), a
+click lands where the player sees the button, F11 again brings the window back as it was, and a
+window the manager resizes is drawn whole at its new size.
+
+usage: full_screen_test.py GAME [SHOTS_DIR]    exit 77 (skipped) without Xvfb, xdotool, import or openbox
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdrive  # noqa: E402
+
+SCREEN = (1920, 1080)
+failures = []
+
+
+def expect(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def mean(png, crop):
+    """Mean brightness (0..1) of a region w x h + x + y of a screenshot."""
+    out = subprocess.run(["convert", png, "-crop", crop, "+repage", "-colorspace", "Gray", "-format", "%[fx:mean]", "info:"],
+                         capture_output=True, text=True).stdout
+    return float(out or 0)
+
+
+def image_size(png):
+    out = subprocess.run(["identify", "-format", "%w %h", png], capture_output=True, text=True).stdout.split()
+    return tuple(int(v) for v in out) if len(out) == 2 else (0, 0)
+
+
+class Window:
+    def __init__(self, game):
+        self.g = game
+        self.id = None
+        for _ in range(50):
+            p = subprocess.run(["xdotool", "search", "--name", "^Orrowen$"], env=game.display.env(), capture_output=True, text=True)
+            if p.stdout.split():
+                self.id = p.stdout.split()[0]
+                break
+            time.sleep(0.1)
+
+    def geometry(self):
+        out = subprocess.run(["xwininfo", "-id", self.id], env=self.g.display.env(), capture_output=True, text=True).stdout
+        get = {k.strip(): v.strip() for k, v in (ln.split(":", 1) for ln in out.splitlines() if ":" in ln)}
+        return (int(get.get("Width", 0)), int(get.get("Height", 0)))
+
+    def shot(self, path):
+        subprocess.run(["import", "-window", self.id, path], env=self.g.display.env(), check=True)
+        return path
+
+    def settle(self, size, timeout=5):
+        end = time.time() + timeout
+        while time.time() < end and self.geometry() != size:
+            time.sleep(0.1)
+        time.sleep(0.6)  # a frame or two at the new size
+        return self.geometry()
+
+
+def corners_drawn(png, w, h, what):
+    """Each corner of the picture shows the game: a window drawn at a size it no longer has leaves
+    black bands at the right and bottom (or shows a cropped frame)."""
+    box = 120
+    for name, x, y in (("top left", 0, 0), ("top right", w - box, 0), ("bottom left", 0, h - box), ("bottom right", w - box, h - box)):
+        m = mean(png, "%dx%d+%d+%d" % (box, box, x, y))
+        expect(m > 0.08, "%s: the %s corner shows the game (brightness %.2f)" % (what, name, m))
+
+
+def play(shots, game_bin, manager):
+    tag = "openbox" if manager else "no-wm"
+    d = xdrive.Display(*SCREEN)
+    wm = None
+    if manager:
+        wm = subprocess.Popen(["openbox"], env=d.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(1.0)
+    g = xdrive.Game(d, game_bin, size=(1150, 900))
+    try:
+        if not expect(g.wait_screen("LOGO", 20) is not None, "%s: the logo shows" % tag):
+            return
+        win = Window(g)
+        if not expect(win.id is not None, "%s: the game's window is found" % tag):
+            return
+        windowed = win.settle((1150, 900))
+        expect(windowed == (1150, 900), "%s: the window opens at 1150 x 900 (%s)" % (tag, windowed))
+
+        g.key("F11")
+        got = win.settle(SCREEN)
+        expect(got == SCREEN, "%s: F11 makes the window the screen's size (%s)" % (tag, got))
+        g.shot(os.path.join(shots, "%s-1-logo-full-screen.png" % tag))
+
+        # The opening starts about 15 s after start-up; its skip button, where the player sees it
+        # on the stretched stage, leads to the title.
+        wait = 15.5 - (time.time() * 1000 - g.launched) / 1000
+        if wait > 0:
+            time.sleep(wait)
+        sx, sy = SCREEN[0] / 1150, SCREEN[1] / 900
+        title = None
+        for _ in range(8):
+            g.click(int(xdrive.SKIP[0] * sx), int(xdrive.SKIP[1] * sy))
+            title = g.wait_screen("游戏登录", 3)
+            if title:
+                break
+        expect(title is not None, "%s: in full screen the skip button takes the click where it is seen" % tag)
+        time.sleep(3.5)
+        full = g.shot(os.path.join(shots, "%s-2-title-full-screen.png" % tag))
+        corners_drawn(full, SCREEN[0], SCREEN[1], "%s full screen" % tag)
+
+        g.key("F11")
+        back = win.settle((1150, 900))
+        expect(back == (1150, 900), "%s: F11 again brings the window back to 1150 x 900 (%s)" % (tag, back))
+        p = win.shot(os.path.join(shots, "%s-3-windowed.png" % tag))
+        expect(image_size(p) == (1150, 900), "%s: the window's picture is 1150 x 900 again" % tag)
+        corners_drawn(p, 1150, 900, "%s windowed again" % tag)
+
+        if manager:
+            subprocess.run(["xdotool", "windowsize", win.id, "800", "626"], env=d.env(), check=True)
+            got = win.settle((800, 626))
+            expect(got == (800, 626), "openbox: the window takes the size it is given (%s)" % (got,))
+            p = win.shot(os.path.join(shots, "openbox-4-resized.png"))
+            corners_drawn(p, 800, 626, "openbox resized")
+    finally:
+        g.close()
+        if wm:
+            wm.terminate()
+            wm.wait(5)
+        d.close()
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    game_bin = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(game_bin)), "window-shots")
+    missing = xdrive.missing_tools() + [t for t in ("openbox", "xwininfo", "identify") if not shutil.which(t)]
+    if missing:
+        print("SKIPPED: the full-screen test needs %s (sh tools/setup.sh installs them)" % ", ".join(missing))
+        return 77
+    os.makedirs(shots, exist_ok=True)
+    play(shots, game_bin, manager=False)
+    play(shots, game_bin, manager=True)
+    print("%d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
