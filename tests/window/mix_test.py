@@ -79,9 +79,12 @@ def play(game_bin, raw, log):
         if not expect(g.wait_screen("第一章", 5) is not None, "confirming starts the game"):
             return False
         time.sleep(7.5)
-        for _ in range(16):  # lines 12 and 13 speak; the first decision (line 15) stops the presses
+        # Lines 12 and 13 speak; the first decision (line 15) takes no more presses, so a press
+        # lost to a line still typing on a slow machine costs nothing.
+        for _ in range(19):
             g.key("space")
             time.sleep(2.6)
+        time.sleep(2)  # the last voice and the music's return are recorded whole
         return expect(g.proc.poll() is None, "the game is still running")
     finally:
         g.close()
