@@ -6,6 +6,7 @@ namespace eng {
 
 namespace {
 AudioOut* out() { return Stage::exists() ? Stage::current().audio : nullptr; }
+constexpr double kFollowMs = 1000.0 / 60;  // how often a moving ducking gain reaches the mixer
 }  // namespace
 
 SoundClip::SoundClip(std::string n, int ch, std::string silence) : Clip(std::move(n), 1), channel_(ch), silence_(std::move(silence)) {
@@ -14,6 +15,7 @@ SoundClip::SoundClip(std::string n, int ch, std::string silence) : Clip(std::mov
 }
 
 SoundClip::~SoundClip() {
+    stopSpeaking();
     if (auto* o = out()) o->stop(channel_);
 }
 
@@ -22,9 +24,13 @@ void SoundClip::addCue(const std::string& label) {
     setLabel(totalFrames() + 1, label);
 }
 
+double SoundClip::heardVolume() const {
+    return Stage::exists() ? volume_ * ducking_.gain(Stage::current().now()) : volume_;
+}
+
 void SoundClip::setVolume(double v) {
     volume_ = v;
-    if (auto* o = out()) o->setVolume(channel_, v);
+    if (auto* o = out()) o->setVolume(channel_, heardVolume());
 }
 
 double SoundClip::prop(Prop p) const { return p == Prop::Volume ? volume_ : Clip::prop(p); }
@@ -36,12 +42,48 @@ void SoundClip::setProp(Prop p, double v) {
         Clip::setProp(p, v);
 }
 
+void SoundClip::stopSpeaking() {
+    if (!speaking_) return;
+    speaking_ = false;
+    if (auto m = ducks_.lock()) m->duckFor(0);
+}
+
+void SoundClip::duckFor(double lengthMs) {
+    if (!Stage::exists()) return;
+    double now = Stage::current().now();
+    if (lengthMs > 0)
+        ducking_.voiceStarts(now, lengthMs);
+    else
+        ducking_.voiceStops(now);
+    followDucking();
+}
+
+void SoundClip::followDucking() {
+    if (following_ || !Stage::exists()) return;
+    auto& stage = Stage::current();
+    following_ = true;
+    stage.clock().at(stage.now() + kFollowMs, [this] {
+        following_ = false;
+        if (auto* o = out()) o->setVolume(channel_, heardVolume());
+        if (ducking_.moving(Stage::current().now())) followDucking();
+    }, weak_from_this());
+}
+
 void SoundClip::frameChanged(int, int) {
     auto* o = out();
     if (!o) return;
     o->stop(channel_);
+    stopSpeaking();
     std::string label = currentLabel();
-    if (!label.empty() && label != silence_) o->play(channel_, label, volume_);
+    if (label.empty() || label == silence_) return;
+    o->play(channel_, label, heardVolume());
+    if (auto m = ducks_.lock(); m && volume_ > 0) {
+        double ms = o->length(channel_, label);
+        if (ms > 0) {
+            speaking_ = true;
+            m->duckFor(ms);
+        }
+    }
 }
 
 }  // namespace eng

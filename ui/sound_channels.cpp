@@ -1,5 +1,6 @@
 // The three sound channels: music, effects and voice. Each rests on one cue label (or "无") and
-// plays that cue; the music cross-fades on every switch.
+// plays that cue; the music cross-fades on every switch and makes room (ducks) while a voice
+// speaks.
 #include "audio.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
@@ -30,7 +31,13 @@ void cue(Clip* channel, const std::string& label) {
 
 Made makeMusicChannel(MainStage&, const std::string& n) { return makeChannel(n, 0, musicLabels()); }
 Made makeEffectChannel(MainStage&, const std::string& n) { return makeChannel(n, 1, effectLabels()); }
-Made makeVoiceChannel(MainStage&, const std::string& n) { return makeChannel(n, 2, voiceLabels()); }
+// The music channel is made before the voice channel on every screen that has both.
+Made makeVoiceChannel(MainStage& root, const std::string& n) {
+    auto voice = std::static_pointer_cast<SoundClip>(makeChannel(n, 2, voiceLabels()));
+    if (auto* music = dynamic_cast<SoundClip*>(root.clip("bgm_mc")))
+        voice->duckWhileSpeaking(std::static_pointer_cast<SoundClip>(music->shared_from_this()));
+    return voice;
+}
 
 void MainStage::音效(const std::string& label) {
     note("sfx", "\"label\":" + Trace::quote(label));

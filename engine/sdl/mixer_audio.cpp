@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 namespace sdl {
@@ -20,17 +21,45 @@ MixerAudio::MixerAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
         ownsAudioSubsystem_ = true;
     }
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    // The mixer always runs at the files' own rate, 44.1 kHz stereo; SDL converts the finished mix
+    // to whatever the device wants. (SDL_mixer's own resampling of a stream that starts with a run
+    // of short Vorbis blocks can yield nothing at some rates.) Blocks of 1024 frames (23 ms): a
+    // volume takes effect per block, so a gliding volume moves in steps of about 1 dB at most.
+    if (Mix_OpenAudioDevice(44100, MIX_DEFAULT_FORMAT, 2, 1024, nullptr, 0) != 0) {
         std::fprintf(stderr, "orrowen: no sound (%s); playing silently\n", Mix_GetError());
         Mix_Quit();
         return;
     }
     open_ = true;
     owner_.assign(static_cast<size_t>(Mix_AllocateChannels(16)), -1);
+    Uint16 format = 0;
+    int channels = 2;
+    Mix_QuerySpec(&rate_, &format, &channels);
+    frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+    if (const char* path = std::getenv("ORROWEN_SOUND_LOG"); path && *path) {
+        log_ = std::fopen(path, "w");
+        Mix_SetPostMix(&MixerAudio::countFrames, this);
+    }
+}
+
+void MixerAudio::countFrames(void* self, Uint8*, int len) {
+    auto* a = static_cast<MixerAudio*>(self);
+    a->framesMixed_ += static_cast<unsigned long long>(len / a->frameBytes_);
+}
+
+// One line: frames mixed before and after the call, what, game channel, cue, volume. A cue sounds
+// from the start of a mixed block: the first count when no block was mixed during the call,
+// otherwise one of the two.
+void MixerAudio::log(unsigned long long before, const char* what, int channel, const std::string& cue, double volume) {
+    if (!log_) return;
+    unsigned long long after = framesMixed_;
+    std::fprintf(log_, "%llu %llu %s %d %s %.4f\n", before, after, what, channel, cue.empty() ? "-" : cue.c_str(), volume);
+    std::fflush(log_);
 }
 
 MixerAudio::~MixerAudio() {
     if (open_) {
+        if (log_) Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [k, c] : chunks_)
@@ -41,6 +70,7 @@ MixerAudio::~MixerAudio() {
         Mix_Quit();
     }
     if (ownsAudioSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (log_) std::fclose(log_);
 }
 
 bool MixerAudio::musicLoops(const std::string& label) { return label != "OP曲" && label != "结束"; }
@@ -80,6 +110,12 @@ Mix_Music* MixerAudio::music(const std::string& file) {
     return m;
 }
 
+double MixerAudio::length(int channel, const std::string& cue) {
+    if (!open_ || cue.empty() || channel == 0) return 0;
+    Mix_Chunk* c = chunk(fileOf(channel, cue));
+    return c ? 1000.0 * c->alen / frameBytes_ / rate_ : 0;
+}
+
 void MixerAudio::play(int channel, const std::string& cue, double volume) {
     if (!open_ || cue.empty()) return;
     std::string file = fileOf(channel, cue);
@@ -87,11 +123,14 @@ void MixerAudio::play(int channel, const std::string& cue, double volume) {
         Mix_Music* m = music(file);
         if (!m) return;
         Mix_VolumeMusic(mixVolume(volume));
+        unsigned long long before = framesMixed_;
         if (Mix_PlayMusic(m, musicLoops(cue) ? -1 : 1) != 0) tell(assetDir_ + "/" + file, Mix_GetError());
+        log(before, "play", channel, cue, volume);
         return;
     }
     Mix_Chunk* c = chunk(file);
     if (!c) return;
+    unsigned long long before = framesMixed_;
     int ch = Mix_PlayChannel(-1, c, 0);
     if (ch < 0) {
         // Every mixer channel is busy: make room and try once more.
@@ -102,10 +141,12 @@ void MixerAudio::play(int channel, const std::string& cue, double volume) {
     if (static_cast<size_t>(ch) >= owner_.size()) owner_.resize(static_cast<size_t>(ch) + 1, -1);
     owner_[static_cast<size_t>(ch)] = channel;
     Mix_Volume(ch, mixVolume(volume));
+    log(before, "play", channel, cue, volume);
 }
 
 void MixerAudio::stop(int channel) {
     if (!open_) return;
+    log(framesMixed_, "stop", channel, "", 0);
     if (channel == 0) {
         Mix_HaltMusic();
         return;
@@ -119,6 +160,7 @@ void MixerAudio::stop(int channel) {
 
 void MixerAudio::setVolume(int channel, double volume) {
     if (!open_) return;
+    log(framesMixed_, "volume", channel, "", volume);
     if (channel == 0) {
         Mix_VolumeMusic(mixVolume(volume));
         return;

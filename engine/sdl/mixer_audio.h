@@ -5,9 +5,14 @@
 // them mix together. Files are loaded the first time they are played and kept.
 // Without a sound device everything here is silent and nothing else changes; a missing or
 // unreadable file is told once and its cue stays silent.
+// Ducking and levels are worked out by the engine; this layer only applies the volumes it gets.
+// With ORROWEN_SOUND_LOG=FILE every play, stop and volume is written there with the number of
+// sample frames mixed so far, so a recording of the output can be lined up with the cues.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -30,6 +35,7 @@ public:
     void play(int channel, const std::string& cue, double volume) override;
     void stop(int channel) override;
     void setVolume(int channel, double volume) override;
+    double length(int channel, const std::string& cue) override;
 
     // Whether the music of this label loops.
     static bool musicLoops(const std::string& label);
@@ -40,6 +46,8 @@ private:
     Mix_Chunk* chunk(const std::string& file);
     Mix_Music* music(const std::string& file);
     void tell(const std::string& file, const char* what);
+    void log(unsigned long long before, const char* what, int channel, const std::string& cue, double volume);
+    static void countFrames(void* self, Uint8* stream, int len);
 
     std::string assetDir_;
     bool open_ = false;
@@ -48,6 +56,9 @@ private:
     std::map<std::string, Mix_Music*> music_;
     std::set<std::string> told_;
     std::vector<int> owner_;  // per mixer channel: the game channel that last started a sound on it
+    int rate_ = 44100, frameBytes_ = 4;
+    std::FILE* log_ = nullptr;
+    std::atomic<unsigned long long> framesMixed_{0};
 };
 
 }  // namespace sdl

@@ -1,29 +1,15 @@
 // Floating tips, the confirm box, and the three sound channels as the mixer hears them.
-#include "audio.h"
 #include "game_fixture.h"
+#include "mixer_recorder.h"
 
 using namespace game;
 using namespace game::testing;
 
 namespace {
 
-// What the mixer is asked to do, in order.
-struct Recorder : eng::AudioOut {
-    std::vector<std::string> log;
-    double volume[3] = {1, 1, 1};
-    std::string playing[3];
-    void play(int ch, const std::string& cue, double v) override {
-        log.push_back(std::to_string(ch) + " play " + cue);
-        playing[ch] = cue;
-        volume[ch] = v;
-    }
-    void stop(int ch) override { playing[ch].clear(); }
-    void setVolume(int ch, double v) override { volume[ch] = v; }
-};
-
 class Popups : public GameFixture {
 protected:
-    Recorder mixer;
+    MixerRecorder mixer;
     void SetUp() override {
         stage.audio = &mixer;
         GameFixture::SetUp();

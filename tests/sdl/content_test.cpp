@@ -20,7 +20,8 @@ const std::string kAssets = ORROWEN_SOURCE_ASSETS;
 
 TEST(Content, EveryCueOfTheThreeChannelsDecodes) {
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
+    // Opened as the game opens it: 44.1 kHz stereo, whatever the device.
+    ASSERT_EQ(Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0), 0) << Mix_GetError();
     struct Channel {
         int number;
         const std::vector<std::string>& labels;

@@ -16,14 +16,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdrive  # noqa: E402
 
 SCREEN = (1920, 1080)
-failures = []
-
-
-def expect(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
+expect, failures = xdrive.expect, xdrive.failures
 
 
 def mean(png, crop):

@@ -19,14 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdrive  # noqa: E402
 
-failures = []
-
-
-def expect(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
+expect, failures = xdrive.expect, xdrive.failures
 
 
 def spread(png):
@@ -87,15 +80,7 @@ def main():
         wait = 15.5 - (time.time() * 1000 - g.launched) / 1000
         if wait > 0:
             time.sleep(wait)
-        # A loaded machine (a sanitizer build, other tests) starts the opening later: click again
-        # until the skip button has been there to take it.
-        title = None
-        for _ in range(8):
-            g.click(*xdrive.SKIP)
-            title = g.wait_screen("游戏登录", 3)
-            if title:
-                break
-        if not expect(title is not None, "the skip button leads to the title"):
+        if not expect(xdrive.skip_to_title(g) is not None, "the skip button leads to the title"):
             return 1
         time.sleep(3.5)
         shot("02-title", what="the title menu")
@@ -112,16 +97,8 @@ def main():
             before = after
         g.click(*xdrive.ROSTER_EXIT)
         time.sleep(1.6)
-        g.click(*xdrive.START)
-        if not expect(g.wait_screen("角色选择", 5) is not None, "the start row leads to character creation"):
+        if not xdrive.fill_creation(g, "Ann"):
             return 1
-        time.sleep(2)
-        g.click(*xdrive.MALE)
-        time.sleep(0.3)
-        g.click(*xdrive.NAME_FIELD)
-        time.sleep(0.3)
-        g.type("Ann")
-        time.sleep(0.5)
         shot("03-creation", what="creation with the name typed")
         g.click(*xdrive.NEXT)
         time.sleep(1.2)

@@ -149,3 +149,44 @@ SAVE_BTN = (900, 682)       # the dialogue box's save button
 LOAD_BTN = (990, 682)       # the dialogue box's load button
 CARD0 = (251, 285)          # the in-game panel's first slot card
 PANEL_CLOSE = (1034, 138)   # the in-game panel's close button
+
+
+# ---------------------------------------------------------------- shared by the window tests
+
+failures = []
+
+
+def expect(ok, what):
+    """Prints one checked fact; a false one is kept in `failures`."""
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+    return ok
+
+
+def skip_to_title(g):
+    """Clicks the opening's skip button until the title shows (a loaded machine, a sanitizer build
+    or other tests, starts the opening later); the title's first frame, or None."""
+    for _ in range(8):
+        g.click(*SKIP)
+        title = g.wait_screen("游戏登录", 3)
+        if title:
+            return title
+    return None
+
+
+def fill_creation(g, name):
+    """From the title menu: the start row, then the male figure and a typed name on the creation
+    screen (not confirmed yet); False when creation did not show."""
+    g.click(*START)
+    if not expect(g.wait_screen("角色选择", 5) is not None, "the start row leads to character creation"):
+        return False
+    time.sleep(2)
+    g.click(*MALE)
+    time.sleep(0.3)
+    g.click(*NAME_FIELD)
+    time.sleep(0.3)
+    g.type(name)
+    time.sleep(0.5)
+    return True
+

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks the game's sound files: every cue the game plays is present,
-decodes, has a sensible length and level, loops cleanly where it loops,
-and the whole set stays small.
+decodes, has a sensible length, sits at its group's loudness (EBU R128, when
+ffmpeg is there to measure it) under the common peak ceiling, loops cleanly
+where it loops, and the whole set stays small.
 
     tools/sound/check_sounds.py [SOUND_DIR]     (default: assets/sound)
 
@@ -9,9 +10,13 @@ Exit status 0 when everything passes; each fault is printed.
 """
 import os
 import re
+import shutil
 import struct
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import loudness  # noqa: E402
 
 MUSIC = ["OP曲", "love", "开场", "自宅", "商店", "结束", "rcpn曲", "ldpl曲", "plnr曲"]
 LOOPING = ["love", "开场", "自宅", "商店", "rcpn曲", "ldpl曲", "plnr曲"]
@@ -28,6 +33,12 @@ VOICES = [k + "_" + w for k, ws in CUE_WORDS.items() for w in ws] + ["谢谢惠�
 
 OP_SECONDS = 3468 / 30  # the opening movie: 3468 frames at 30 fps
 MAX_TOTAL = 15 * 1024 * 1024
+# Loudness targets (LUFS, as make_sounds.sh masters them) and the peak every decoded file stays
+# under: three sounds at -10 dBFS add up to 0.95 of full scale, so the mix never clips.
+TARGET = {"bgm": -23, "se": -23, "voice": -21}
+AMBIENCES = {"人群": -28, "晚上": -28, "早晨鸟叫": -28}
+TOLERANCE_LU = {"bgm": 1.0, "se": 1.0, "voice": 1.5}  # a cue of one short syllable is mostly peak
+PEAK_CEILING_DB = -10.0
 
 
 def sox_info(path):
@@ -85,7 +96,9 @@ def main():
     faults = []
     total = 0
     rows = []
-    music_rms = []
+    measure_loudness = shutil.which("ffmpeg") is not None
+    if not measure_loudness:
+        print("(no ffmpeg: loudness targets not measured)")
 
     def check(kind, label, lo, hi):
         nonlocal total
@@ -110,11 +123,19 @@ def main():
         if not lo <= secs <= hi:
             faults.append("%s/%s: %.2f s, expected %.1f..%.1f s" % (kind, label, secs, lo, hi))
         rms, pk = stats(path)
-        if pk is None or pk > -0.5:
-            faults.append("%s/%s: peak %s dBFS, too hot" % (kind, label, pk))
-        if rms is None or rms < -40:
+        if pk is None or pk > PEAK_CEILING_DB:
+            faults.append("%s/%s: peak %s dBFS, above the %.0f dBFS ceiling" % (kind, label, pk, PEAK_CEILING_DB))
+        if rms is None or rms < -45:
             faults.append("%s/%s: RMS %s dBFS, nearly silent" % (kind, label, rms))
-        rows.append((kind, label, secs, rate, chans, rms, pk, os.path.getsize(path)))
+        lufs = float("nan")
+        if measure_loudness:
+            lufs = loudness.measure(path)["I"]
+            want = AMBIENCES.get(label, TARGET[kind]) if kind == "se" else TARGET[kind]
+            # too quiet only when there was headroom left to make it louder
+            held_back = lufs < want and pk is not None and pk > PEAK_CEILING_DB - 2
+            if not abs(lufs - want) <= TOLERANCE_LU[kind] and not held_back:
+                faults.append("%s/%s: %.1f LUFS, the target is %d" % (kind, label, lufs, want))
+        rows.append((kind, label, secs, rate, chans, rms, pk, lufs, os.path.getsize(path)))
         return samples, rate, rms
 
     for label in MUSIC:
@@ -124,9 +145,6 @@ def main():
             r = check("bgm", label, 30, 92)
         if r:
             samples, rate, rms = r
-            music_rms.append(rms)
-            if not -20 <= rms <= -14:
-                faults.append("bgm/%s: RMS %.1f dBFS, music should sit near -17" % (label, rms))
             if label in LOOPING:
                 ok, jump, typical, faded = seam_ok(samples, rate)
                 if not ok:
@@ -142,10 +160,11 @@ def main():
     for label in VOICES:
         check("voice", label, 0.15, 3.5)
 
-    loudest_music = max(music_rms) if music_rms else -17
-    for kind, label, secs, rate, chans, rms, pk, size in rows:
-        if kind != "bgm" and rms is not None and rms > loudest_music + 5:
-            faults.append("%s/%s: RMS %.1f dBFS, much louder than the music" % (kind, label, rms))
+    # the loudest music, effect and voice together stay under full scale
+    worst = sum(max((10 ** (r[6] / 20) for r in rows if r[0] == kind and r[6] is not None), default=0)
+                for kind in ("bgm", "se", "voice"))
+    if worst >= 1:
+        faults.append("the loudest music, effect and voice peak at %.2f of full scale together" % worst)
 
     # stray files that no cue uses
     expected = {("bgm", m) for m in MUSIC} | {("se", e) for e in EFFECTS} | {("voice", v) for v in VOICES}
@@ -155,9 +174,10 @@ def main():
             if not (f.endswith(".ogg") and (kind, f[:-4]) in expected):
                 faults.append("unexpected file %s/%s" % (kind, f))
 
-    print("%-6s %-16s %8s %6s %3s %7s %7s %8s" % ("kind", "label", "seconds", "rate", "ch", "RMS dB", "pk dB", "bytes"))
-    for kind, label, secs, rate, chans, rms, pk, size in rows:
-        print("%-6s %-16s %8.2f %6d %3d %7.1f %7.1f %8d" % (kind, label, secs, rate, chans, rms, pk, size))
+    print("%-6s %-16s %8s %6s %3s %7s %7s %6s %8s" % ("kind", "label", "seconds", "rate", "ch", "RMS dB", "pk dB", "LUFS", "bytes"))
+    for kind, label, secs, rate, chans, rms, pk, lufs, size in rows:
+        print("%-6s %-16s %8.2f %6d %3d %7.1f %7.1f %6.1f %8d" % (kind, label, secs, rate, chans, rms, pk, lufs, size))
+    print("loudest music + effect + voice peaks together: %.2f of full scale" % worst)
     print("files: %d of %d, total %.2f MB (limit 15 MB)" % (len(rows), len(expected), total / 1048576))
     if total > MAX_TOTAL:
         faults.append("total size %.2f MB exceeds 15 MB" % (total / 1048576))

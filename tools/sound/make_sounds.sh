@@ -3,11 +3,28 @@
 #
 #   tools/sound/make_sounds.sh            # everything
 #   tools/sound/make_sounds.sh bgm|se|voice
+#   tools/sound/make_sounds.sh compare    # music figures: our own instruments against the GM bank
 #
-# Needs: g++, sox, espeak-ng (Mandarin voice), oggenc (vorbis-tools).
-# Music and effects come from orrosynth.cpp; spoken cues from espeak-ng
-# (Mandarin, pinyin input), shaped per character with sox.
+# Needs (installed here when missing): g++, sox, espeak-ng (Mandarin voice), oggenc
+# (vorbis-tools), fluidsynth with the FluidR3 General MIDI bank (fluid-soundfont-gm), ffmpeg.
+# The music is composed by orrosynth.cpp, which writes each piece both as a score (MIDI) and
+# rendered by its own instruments; the score is played by fluidsynth (MUSIC=orrosynth keeps our
+# own instruments instead). Effects come from orrosynth.cpp; spoken cues from espeak-ng (Mandarin,
+# pinyin input), shaped per character with sox. Everything is then mastered to its group's
+# loudness (EBU R128) under a common peak ceiling by loudness.py, see docs/SOUND.md.
 set -euo pipefail
+
+need="g++ sox espeak-ng vorbis-tools fluidsynth fluid-soundfont-gm ffmpeg python3"
+missing=""
+for p in $need; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+if [[ -n $missing ]]; then
+    echo "Installing:$missing"
+    sudo=""; [[ $(id -u) -eq 0 ]] || sudo=sudo
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
+fi
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
@@ -18,8 +35,21 @@ trap 'rm -rf "$WORK"' EXIT
 export LC_ALL=C.UTF-8
 
 # repeatable output: fixed dither seed in sox, fixed stream serial in oggenc
-sox() { command sox -R "$@"; }
+sox() { command sox -R -V1 "$@"; }
 oggenc() { command oggenc -s 16071 "$@"; }
+
+# Loudness targets (integrated, LUFS) and the peak ceiling every file stays under (dBFS). Three
+# sounds at the ceiling add up to 0.95 of full scale, so music + effect + voice never clip.
+CEILING=-11.5
+BGM_LUFS=-23
+SE_LUFS=-23
+AMBIENCE_LUFS=-28   # 人群 晚上 早晨鸟叫: a backdrop, not an event
+VOICE_LUFS=-21
+VOICE_CEILING=-12   # speech decoded from Vorbis overshoots its limiter a little more
+MUSIC="${MUSIC:-gm}"
+SOUNDFONT=/usr/share/sounds/sf2/FluidR3_GM.sf2
+LOOPING="love 开场 自宅 商店 rcpn曲 ldpl曲 plnr曲"
+master() { python3 "$HERE/loudness.py" master "$@"; }
 
 mkdir -p "$OUT/bgm" "$OUT/se" "$OUT/voice"
 g++ -O2 -std=c++20 -o "$WORK/orrosynth" "$HERE/orrosynth.cpp"
@@ -28,15 +58,62 @@ W="$WORK/wav"
 mkdir -p "$W/bgm" "$W/se" "$W/voice"
 
 # ---------------------------------------------------------------- music
-if [[ $WHAT == all || $WHAT == bgm ]]; then
+loops() { [[ " $LOOPING " == *" $1 "* ]]; }
+
+# gm_render NAME OUT.wav: plays the piece's score with the GM bank, then gives it the length the
+# composer gave it: a loop's tail (reverb, ringing notes) is folded back onto its start, a piece
+# that plays once is cut there with a fade, exactly as orrosynth does with its own rendering.
+gm_render() {
+    local name=$1 out=$2 frames
+    frames=$(soxi -s "$W/bgm/$name.wav")
+    fluidsynth -ni -q -F "$WORK/$name.fs.wav" -r 44100 -g 0.5 -o audio.file.format=float \
+        -o synth.chorus.active=0 -o synth.reverb.room-size=0.62 -o synth.reverb.damp=0.35 \
+        -o synth.reverb.width=0.9 -o synth.reverb.level=0.75 "$SOUNDFONT" "$W/bgm/$name.mid" >/dev/null
+    if loops "$name"; then
+        sox "$WORK/$name.fs.wav" "$WORK/$name.head.wav" trim 0 "${frames}s"
+        sox "$WORK/$name.fs.wav" "$WORK/$name.tail.wav" trim "${frames}s"
+        sox -m -v 1 "$WORK/$name.head.wav" -v 1 "$WORK/$name.tail.wav" -e floating-point -b 32 "$out"
+    else
+        sox "$WORK/$name.fs.wav" -e floating-point -b 32 "$out" trim 0 "${frames}s" fade t 200s "${frames}s" 2.5
+    fi
+}
+
+# make_music KIND(gm|orrosynth) DIR: every piece rendered by that kind and mastered into DIR.
+make_music() {
+    local kind=$1 dir=$2 name src
+    mkdir -p "$dir"
+    for name in love 开场 自宅 商店 结束 rcpn曲 ldpl曲 plnr曲 OP曲; do
+        src="$W/bgm/$name.wav"
+        if [[ $kind == gm ]]; then src="$WORK/$name.gm.wav"; gm_render "$name" "$src"; fi
+        ( flag=(); loops "$name" && flag=(--loop)
+          master "$src" "$dir/$name.wav" "$BGM_LUFS" "$CEILING" "${flag[@]}" ) &
+    done
+    wait
+}
+
+if [[ $WHAT == all || $WHAT == bgm || $WHAT == compare ]]; then
     pids=()
     for piece in love 开场 自宅 商店 结束 rcpn曲 ldpl曲 plnr曲 OP曲; do
-        "$SYN" "$W" bgm "$piece" & pids+=($!)
+        "$SYN" "$W" bgm "$piece" >/dev/null & pids+=($!)
     done
     for p in "${pids[@]}"; do wait "$p"; done
-    for f in "$W"/bgm/*.wav; do
-        name=$(basename "$f" .wav)
-        oggenc -Q -q 2 -o "$OUT/bgm/$name.ogg" "$f"
+fi
+if [[ $WHAT == compare ]]; then
+    make_music orrosynth "$WORK/m-orrosynth"
+    make_music gm "$WORK/m-gm"
+    printf "%-8s %-10s %7s %6s %7s %9s %9s\n" piece render LUFS LRA dBTP centroid spread
+    for name in love 开场 自宅 商店 结束 rcpn曲 ldpl曲 plnr曲 OP曲; do
+        for kind in orrosynth gm; do
+            python3 "$HERE/loudness.py" figures "$WORK/m-$kind/$name.wav" |
+                python3 -c 'import json,sys; d=json.load(sys.stdin); print("%-8s %-10s %7.1f %6.1f %7.1f %9.0f %9.0f" % (sys.argv[1], sys.argv[2], d["I"], d["LRA"], d["TP"], d["centroid"], d["spread"]))' "$name" "$kind"
+        done
+    done
+    exit 0
+fi
+if [[ $WHAT == all || $WHAT == bgm ]]; then
+    make_music "$MUSIC" "$WORK/mastered"
+    for f in "$WORK"/mastered/*.wav; do
+        oggenc -Q -q 2 -o "$OUT/bgm/$(basename "$f" .wav).ogg" "$f"
     done
 fi
 
@@ -79,68 +156,109 @@ if [[ $WHAT == all || $WHAT == se ]]; then
         lowpass 2200 highpass 150 reverb 60 50 80 fade q 0.6 6 0.8 norm -1 gain -8
     for f in "$W"/se/*.wav; do
         name=$(basename "$f" .wav)
-        oggenc -Q -q 3 -o "$OUT/se/$name.ogg" "$f"
+        (
+            case $name in
+                人群 | 早晨鸟叫) master "$f" "$WORK/se-$name.wav" "$AMBIENCE_LUFS" "$CEILING" ;;
+                晚上) master "$f" "$WORK/se-$name.wav" "$AMBIENCE_LUFS" "$CEILING" --loop ;;
+                *) master "$f" "$WORK/se-$name.wav" "$SE_LUFS" "$CEILING" ;;
+            esac
+            oggenc -Q -q 3 -o "$OUT/se/$name.ogg" "$WORK/se-$name.wav"
+        ) &
     done
+    wait
 fi
 
 # ---------------------------------------------------------------- voices
-# Each speaker: espeak-ng variant, pitch, speed, sox pitch shift (cents), EQ.
+# Each speaker is an espeak-ng voice variant of our own (written below into a private copy of
+# espeak-ng's data): pitch and pitch range, vocal-tract length (formant scale), breathiness,
+# pitch flutter and the Klatt voice source, which buzzes less than the default one. The speaking
+# rate goes to espeak-ng; sox then shapes the tone and puts the speaker in a room of their own.
+ESDATA="$WORK/es"
+variant() {  # variant KEY GENDER PITCH_BASE PITCH_TOP FORMANT% BREATH FLUTTER KLATT
+    local f="$ESDATA/espeak-ng-data/voices/!v/orr_$1" k
+    {
+        printf 'language variant\nname orr_%s\ngender %s\npitch %s %s\n' "$1" "$2" "$3" "$4"
+        for k in 0 1 2 3 4 5 6 7 8; do printf 'formant %d %d 100 %d\n' "$k" "$5" $((100 + $6 * 8)); done
+        printf 'breath 0 %d %d %d %d %d %d %d\n' "$6" "$6" "$6" "$6" "$6" "$6" "$6"
+        printf 'breathw 150 150 200 200 400 400 600 600\nflutter %d\nklatt %d\n' "$7" "$8"
+    } >"$f"
+}
+# speaker KEY: espeak-ng speed, sox treble and bass (dB), room reverberance and size (%)
 speaker() {
     case $1 in
-        rcpn)  echo "f2 62 135 150 treble=2 bass=-2" ;;   # receptionist: soft, warm, unhurried
-        plnr)  echo "f4 80 175 250 treble=4 bass=-3" ;;   # planner: bright, quick, sharp
-        artr)  echo "f5 50 120 100 treble=-2 bass=0" ;;   # concept artist: quiet, shy
-        ldpl)  echo "m3 32 128 -250 treble=-2 bass=4" ;;  # lead planner: low and measured
-        tstr)  echo "m2 62 168 0 treble=2 bass=1" ;;      # tester: loose and goofy
-        clerk) echo "m7 40 150 -100 treble=0 bass=2" ;;   # the shop clerk at the till
+        rcpn)  echo "138 1 -1 30 40" ;;   # receptionist: soft, warm, unhurried; the lobby
+        plnr)  echo "182 3 -2 18 25" ;;   # planner: bright, quick, sharp; close by
+        artr)  echo "118 -2 0 12 15" ;;   # concept artist: quiet, shy, breathy; very close
+        ldpl)  echo "124 -1 3 35 55" ;;   # lead planner: low and measured; the meeting room
+        tstr)  echo "170 2 1 22 30" ;;    # tester: loose and goofy, pitch all over the place
+        clerk) echo "150 0 2 45 70" ;;    # the shop clerk at the till; the shop
     esac
 }
+make_variants() {
+    mkdir -p "$ESDATA"
+    cp -r "$(espeak-ng --version | sed -n 's/.*Data at: *//p')" "$ESDATA/espeak-ng-data"
+    #       key   gender pitch     formant breath flutter klatt
+    variant rcpn  female 178 282   108     3      36      3
+    variant plnr  female 205 330   114     1      48      3
+    variant artr  female 172 222   105     6      24      3
+    variant ldpl  male    76 118    91     1      18      2
+    variant tstr  male   108 196   100     2      70      2
+    variant clerk male    96 142    97     2      30      2
+}
+
+espeak() { espeak-ng --path="$ESDATA" "$@"; }
 
 # say KEY OUTNAME "pinyin" [extra sox effects...]
 say() {
-    local key=$1 out=$2 text=$3; shift 3
-    read -r var pit spd cents tre bas < <(speaker "$key")
+    local key=$1 out=$2 text=$3 spd tre bas; shift 3
+    read -r spd tre bas _ < <(speaker "$key")
     spd=${SPEED:-$spd}
-    espeak-ng -v "cmn-latn-pinyin+$var" -p "$pit" -s "$spd" -w "$WORK/v.wav" "$text" 2>/dev/null
+    espeak -v "cmn-latn-pinyin+orr_$key" -s "$spd" -w "$WORK/v.wav" "$text" 2>/dev/null
     sox "$WORK/v.wav" "$WORK/v2.wav" gain -6 silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
-        pitch "$cents" highpass 90 lowpass 7500 treble "${tre#treble=}" bass "${bas#bass=}" "$@"
+        highpass 80 lowpass 8000 treble "$tre" bass "$bas" "$@"
     cp "$WORK/v2.wav" "$out"
 }
 
-# finish IN OUT: room, padding, level; then Ogg
+# finish_voice KEY IN OUT: the speaker's room, padding, 44.1 kHz (the mixer's own rate, so the
+# game plays the file as it is), a gentle compressor (speech over music needs an even level),
+# the voice loudness; then Ogg
 finish_voice() {
-    sox "$1" -r 22050 -c 1 "$WORK/f.wav" reverb 12 50 30 pad 0.03 0.12 norm -3
-    oggenc -Q -q 3 -o "$2" "$WORK/f.wav"
+    local rev size
+    read -r _ _ _ rev size < <(speaker "$1")
+    sox "$2" -r 44100 -c 1 "$WORK/f.wav" compand 0.005,0.12 6:-50,-50,-24,-18,0,-9 -3 \
+        reverb "$rev" 50 "$size" 100 0 -6 pad 0.03 0.15
+    master "$WORK/f.wav" "$WORK/fm.wav" "$VOICE_LUFS" "$VOICE_CEILING"
+    oggenc -Q -q 5 -o "$3" "$WORK/fm.wav"
 }
 
 # laugh KEY OUT "syllable" n: a rhythmic laugh, each syllable a little lower and softer
 laugh() {
-    local key=$1 out=$2 syl=$3 n=$4 parts=()
-    read -r var pit spd cents tre bas < <(speaker "$key")
+    local key=$1 out=$2 syl=$3 n=$4 parts=() spd
+    read -r spd _ < <(speaker "$key")
     for ((k = 0; k < n; k++)); do
-        espeak-ng -v "cmn-latn-pinyin+$var" -p $((pit + 12 - k * 6)) -s $((spd + 40)) -w "$WORK/l$k.wav" "$syl" 2>/dev/null
+        espeak -v "cmn-latn-pinyin+orr_$key" -p $((62 - k * 6)) -s $((spd + 40)) -w "$WORK/l$k.wav" "$syl" 2>/dev/null
         sox "$WORK/l$k.wav" "$WORK/lt$k.wav" silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse \
             trim 0 0.16 fade 0.005 0.16 0.05 gain $((-k * 2)) pad 0 0.07
         parts+=("$WORK/lt$k.wav")
     done
-    sox "${parts[@]}" "$WORK/lg.wav" gain -6 pitch "$cents" highpass 90 lowpass 7500 tempo 0.95
-    finish_voice "$WORK/lg.wav" "$out"
+    sox "${parts[@]}" "$WORK/lg.wav" gain -6 highpass 80 lowpass 8000 tempo 0.95
+    finish_voice "$key" "$WORK/lg.wav" "$out"
 }
 
 V="$OUT/voice"
 if [[ $WHAT == all || $WHAT == voice ]]; then
+    make_variants
     "$SYN" "$W" voice
     # non-verbal cues synthesised by orrosynth: both sighs and the howl
     for name in ldpl_叹气 tstr_叹气 tstr_嚎叫; do
-        sox "$W/voice/$name.wav" -r 22050 "$WORK/nv.wav"
-        finish_voice "$WORK/nv.wav" "$V/$name.ogg"
+        finish_voice "${name%%_*}" "$W/voice/$name.wav" "$V/$name.ogg"
     done
 
     # label | speaker | pinyin (what the characters say)
     while IFS='|' read -r label key text; do
         [[ -z $label || $label == \#* ]] && continue
         say "$key" "$WORK/s.wav" "$text"
-        finish_voice "$WORK/s.wav" "$V/$label.ogg"
+        finish_voice "$key" "$WORK/s.wav" "$V/$label.ogg"
     done <<'EOF'
 rcpn_啊啦|rcpn|a2 la1
 rcpn_第一次见|rcpn|di4 yi2 ci4 jian4
@@ -178,14 +296,14 @@ EOF
 
     # rcpn_哈: one bright, short "ha!"
     say rcpn "$WORK/s.wav" "ha1" pitch 200 tempo 1.1
-    finish_voice "$WORK/s.wav" "$V/rcpn_哈.ogg"
+    finish_voice rcpn "$WORK/s.wav" "$V/rcpn_哈.ogg"
     # rcpn_笑声: a gentle "ha-ha-ha-ha" giggle
     laugh rcpn "$V/rcpn_笑声.ogg" "ha1" 4
     # tstr_嘿嘿: a sly two-beat snicker
     laugh tstr "$V/tstr_嘿嘿.ogg" "hei1" 2
     # tstr_唉: a spoken "ai" drawn out and sinking
     SPEED=80 say tstr "$WORK/s.wav" "ai4" tempo 0.75 bend 0.05,-400,0.45
-    finish_voice "$WORK/s.wav" "$V/tstr_唉.ogg"
+    finish_voice tstr "$WORK/s.wav" "$V/tstr_唉.ogg"
 fi
 
 echo "sounds written to $OUT"

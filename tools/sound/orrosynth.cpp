@@ -555,6 +555,97 @@ struct BarChord { Chord ch; double start, len; };  // beats within the piece
 // bass register: A1 .. G#2, low enough to carry, high enough for small speakers
 static int bassNote(int pc) { return 33 + ((pc - 9) % 12 + 12) % 12; }
 
+// ---------------------------------------------------------------- score (Standard MIDI File)
+//
+// Every note and drum hit the composer plays is also written down, so that the same piece can
+// be played by a sampled General MIDI bank (make_sounds.sh renders it with fluidsynth). Time is
+// kept in seconds: 2000 ticks per second (tempo 120, 1000 ticks per quarter).
+
+struct ScoreEvent { double t, dur, amp, pan, send; int inst; int key; bool drum; };
+
+// General MIDI program for each of our instruments.
+static int gmProgram(Inst in) {
+    switch (in) {
+        case EP: return 4;        // electric piano 1
+        case PIANO: return 0;     // acoustic grand
+        case PLUCK: return 24;    // nylon guitar
+        case HARP: return 46;     // orchestral harp
+        case PAD: return 89;      // warm pad
+        case STRINGS: return 48;  // string ensemble
+        case LEAD: return 80;     // square lead
+        case FLUTE: return 73;    // flute
+        case MARIMBA: return 12;  // marimba
+        case BELL: return 9;      // glockenspiel
+        case BASS: return 33;     // fingered bass
+        case SYNBASS: return 38;  // synth bass
+        case BRASS: return 61;    // brass section
+        default: return 0;
+    }
+}
+
+static void writeScore(const string& path, vector<ScoreEvent> ev, double endSec) {
+    struct Msg { long tick; int order; vector<unsigned char> b; };
+    vector<Msg> msgs;
+    auto tick = [](double t) { return (long)llround(std::max(0.0, t) * 2000); };
+    std::map<int, int> channelOf;  // instrument -> MIDI channel (drums on 9)
+    struct Chan { int pan = -1, send = -1; };
+    Chan chans[16];
+    std::stable_sort(ev.begin(), ev.end(), [](const ScoreEvent& a, const ScoreEvent& b) { return a.t < b.t; });
+    for (auto& e : ev) {
+        int ch = 9;
+        if (!e.drum) {
+            auto it = channelOf.find(e.inst);
+            if (it == channelOf.end()) {
+                int n = (int)channelOf.size();
+                ch = n < 9 ? n : n + 1;
+                if (ch > 15) ch = 15;
+                channelOf[e.inst] = ch;
+                msgs.push_back({0, 0, {(unsigned char)(0xC0 | ch), (unsigned char)gmProgram((Inst)e.inst)}});
+                msgs.push_back({0, 0, {(unsigned char)(0xB0 | ch), 93, 0}});  // no chorus
+            } else {
+                ch = it->second;
+            }
+        }
+        long t0 = tick(e.t);
+        int pan = (int)std::lround(std::clamp((e.pan + 1) * 63.5, 0.0, 127.0));
+        int send = (int)std::lround(std::clamp(e.send * 110, 0.0, 127.0));
+        if (chans[ch].pan != pan) { msgs.push_back({t0, 1, {(unsigned char)(0xB0 | ch), 10, (unsigned char)pan}}); chans[ch].pan = pan; }
+        if (chans[ch].send != send) { msgs.push_back({t0, 1, {(unsigned char)(0xB0 | ch), 91, (unsigned char)send}}); chans[ch].send = send; }
+        // the bank's velocity curve is about square-law in amplitude
+        int vel = (int)std::lround(127 * sqrt(std::clamp(e.amp / 0.7, 0.0, 1.0)));
+        vel = std::clamp(vel, 1, 127);
+        long t1 = std::max(t0 + 1, tick(e.t + e.dur));
+        msgs.push_back({t0, 2, {(unsigned char)(0x90 | ch), (unsigned char)e.key, (unsigned char)vel}});
+        msgs.push_back({t1, 0, {(unsigned char)(0x80 | ch), (unsigned char)e.key, 0}});
+    }
+    // the score lasts as long as the piece and its tail, so the renderer keeps every echo
+    msgs.push_back({tick(endSec), 0, {0xB0, 91, 0}});
+    std::stable_sort(msgs.begin(), msgs.end(), [](const Msg& a, const Msg& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    vector<unsigned char> trk = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};  // tempo 500000 us per quarter
+    long last = 0;
+    auto vlq = [&](long v) {
+        unsigned char buf[5]; int n = 0;
+        buf[n++] = v & 0x7F;
+        while ((v >>= 7)) buf[n++] = 0x80 | (v & 0x7F);
+        while (n) trk.push_back(buf[--n]);
+    };
+    for (auto& m : msgs) { vlq(m.tick - last); last = m.tick; trk.insert(trk.end(), m.b.begin(), m.b.end()); }
+    trk.insert(trk.end(), {0x00, 0xFF, 0x2F, 0x00});
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f) { perror(path.c_str()); exit(1); }
+    const unsigned char hdr[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x03, 0xE8, 'M', 'T', 'r', 'k'};
+    fwrite(hdr, 1, sizeof hdr, f);
+    unsigned char len[4] = {(unsigned char)(trk.size() >> 24), (unsigned char)(trk.size() >> 16), (unsigned char)(trk.size() >> 8), (unsigned char)trk.size()};
+    fwrite(len, 1, 4, f);
+    fwrite(trk.data(), 1, trk.size(), f);
+    fclose(f);
+}
+
+static int gmDrumKey(Drum d, int tom) {
+    static const int keys[] = {36, 38, 42, 46, 82, 39, 37, 49, 50};
+    return d == TOM ? std::max(41, 50 - 2 * tom) : keys[d];
+}
+
 // ---------------------------------------------------------------- composer
 
 enum Comp { C_NONE, C_ARP, C_ARP16, C_BLOCK, C_OFFBEAT, C_HALF, C_HELD, C_STAB };
@@ -588,6 +679,7 @@ struct Song {
     vector<vector<double>> rhythms; // melody rhythm vocabulary (bar patterns, negative = rest)
     vector<vector<float>> drumCache;
     double reverbRoom = 0.82, reverbDamp = 0.3, wetGain = 1.0;
+    vector<ScoreEvent> score;        // what was played, for the General MIDI rendering
 
     Song(string n, double b, int t, bool m, uint64_t seed)
         : name(n), bpm(b), tonic(t), minor(m), rng(seed) {
@@ -601,10 +693,12 @@ struct Song {
         double jitter = rng.sym() * 0.004;
         vel = std::max(0.05, std::min(1.0, vel * (1 + 0.08 * rng.sym())));
         vector<float> s = renderNote(in, mtof(midi), sec(durBeats), vel, rng);
+        score.push_back({std::max(0.0, sec(onBeat) + jitter), sec(durBeats), vel * gain, pan, sendAmt, (int)in, midi, false});
         mixMono(dry, s, std::max(0.0, sec(onBeat) + jitter), gain, pan);
         mixMono(send, s, std::max(0.0, sec(onBeat) + jitter), gain * sendAmt, pan);
     }
     void drum(Drum d, double onBeat, double vel, double gain, double pan, double sendAmt) {
+        score.push_back({sec(onBeat), 0.1, gain * vel, pan, sendAmt, (int)d, gmDrumKey(d, 0), true});
         mixMono(dry, drumCache[d], sec(onBeat), gain * vel, pan);
         if (sendAmt > 0) mixMono(send, drumCache[d], sec(onBeat), gain * vel * sendAmt, pan);
     }
@@ -864,6 +958,7 @@ struct Song {
             static const double fb[] = {3.0, 3.25, 3.5, 3.75};
             for (int k = 0; k < 4; ++k) {
                 mixMono(dry, renderDrum(TOM, rng, 1.6 - 0.2 * k), sec(s + fb[k]), 0.55 * L.drumGain * (0.7 + 0.1 * k), -0.4 + 0.25 * k);
+                score.push_back({sec(s + fb[k]), 0.1, 0.55 * L.drumGain * (0.7 + 0.1 * k), -0.4 + 0.25 * k, 0, (int)TOM, gmDrumKey(TOM, k), true});
             }
             drum(KICK, s + 3.0, 0.8, L.drumGain, 0, 0);
         }
@@ -950,6 +1045,7 @@ struct Song {
         }
         master(fin, -17.5, -1.0);
         writeWav(path, fin.l, &fin.r);
+        writeScore(path.substr(0, path.size() - 4) + ".mid", score, L / SR + 6);
         printf("%-12s %6.2f s%s\n", name.c_str(), L / SR, loop ? "  (loop)" : "");
     }
 };

@@ -1,0 +1,191 @@
+#!/usr/bin/env python3
+"""The game's sound as a player hears it: the real game in a real (virtual) X window, with SDL's
+disk audio driver writing the final mix to a file, played through part of the opening, the title
+(with a panel's page-turn effect over the music) and the first lines of chapter one, two of which
+speak.
+
+Measured on the mix:
+- no sample reaches full scale, anywhere;
+- for each voice cue: the voice's own level, and the music under it. The mixer logs the frame each
+  cue starts on (ORROWEN_SOUND_LOG); the voice file, decoded, is subtracted from the mix there,
+  which leaves exactly what played under the voice. The voice must stand MARGIN_DB above it;
+- the music's volume while it makes room for a voice glides: from one mixed block to the next it
+  moves by at most MAX_STEP_DB (the mixer logs every volume it is given).
+
+usage: mix_test.py GAME [ASSET_DIR]      exit 77 (skipped) without Xvfb, xdotool, import or sox
+"""
+import array
+import math
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import xdrive  # noqa: E402
+
+RATE = 44100
+MARGIN_DB = 8.0        # voice RMS over the RMS of the ducked music under it
+ATTACK_S = 0.3         # the music is still gliding down this long after a voice starts
+BLOCK = 1024           # frames the mixer mixes at a time
+# The mixer takes a new volume per block, and the game hands it one every 1/60 s: the curve itself
+# moves at most 1.1 dB per block, but a busy frame loop can put three updates into one block.
+MAX_STEP_DB = 2.5
+LOAD_ROW = (930, 360)  # the title menu's load row
+TITLE_PANEL_CLOSE = (1021, 132)
+
+expect, failures = xdrive.expect, xdrive.failures
+
+
+def db(x):
+    return 20 * math.log10(max(x, 1e-9))
+
+
+def rms(xs):
+    return math.sqrt(sum(v * v for v in xs) / max(1, len(xs))) / 32768
+
+
+def decode(path):
+    """A cue's file as the mixer plays it: 16-bit mono at 44.1 kHz."""
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16", "-c", "1", "-r", str(RATE), "-"],
+                         capture_output=True, check=True).stdout
+    a = array.array("h")
+    a.frombytes(raw)
+    return a
+
+
+def play(game_bin, raw, log):
+    d = xdrive.Display(1150, 900)
+    g = xdrive.Game(d, game_bin, extra_env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": raw, "ORROWEN_SOUND_LOG": log})
+    try:
+        if not expect(g.wait_screen("LOGO", 20) is not None, "the game starts"):
+            return False
+        # The opening and its song start about 15 s after start-up; hear 8 s of it, then skip.
+        time.sleep(max(0, 23.5 - (time.time() * 1000 - g.launched) / 1000))
+        if not expect(xdrive.skip_to_title(g) is not None, "the skip button leads to the title"):
+            return False
+        time.sleep(3.5)
+        g.click(*LOAD_ROW)  # a page turn over the title music
+        time.sleep(4)
+        g.click(*TITLE_PANEL_CLOSE)
+        time.sleep(2)
+        if not xdrive.fill_creation(g, "Ann"):
+            return False
+        g.click(*xdrive.NEXT)
+        time.sleep(1.2)
+        g.click(*xdrive.CONFIRM)
+        if not expect(g.wait_screen("第一章", 5) is not None, "confirming starts the game"):
+            return False
+        time.sleep(7.5)
+        # Lines 12 and 13 speak; the first decision (line 15) takes no more presses, so a press
+        # lost to a line still typing on a slow machine costs nothing.
+        for _ in range(19):
+            g.key("space")
+            time.sleep(2.6)
+        time.sleep(2)  # the last voice and the music's return are recorded whole
+        return expect(g.proc.poll() is None, "the game is still running")
+    finally:
+        g.close()
+        d.close()
+
+
+def voice_cues(log):
+    """(start candidates, cue) of every voice cue, in order, from the mixer's log."""
+    out = []
+    with open(log) as f:
+        for line in f:
+            p = line.split()
+            if len(p) >= 6 and p[2] == "play" and p[3] == "2":
+                out.append(((int(p[0]), int(p[1])), p[4]))
+    return out
+
+
+def biggest_music_step(log, windows):
+    """The largest change of the music's volume from one mixed block to the next, in dB, while it
+    makes room for a voice (frames [a, b) of `windows`); a music switch's own fades aside."""
+    per_block = {}
+    with open(log) as f:
+        for line in f:
+            p = line.split()
+            if len(p) >= 6 and p[2] in ("volume", "play") and p[3] == "0":
+                if any(a <= int(p[0]) < b for a, b in windows):
+                    per_block[int(p[0]) // BLOCK] = float(p[5])
+    blocks = sorted(per_block.items())
+    steps = [abs(db(b) - db(a)) for (ka, a), (kb, b) in zip(blocks, blocks[1:]) if kb == ka + 1]
+    return max(steps, default=0.0)
+
+
+def measure_voice(mix, start_candidates, until, voice):
+    """Lines the decoded voice up with the mix (the start frame that leaves the least of it) and
+    returns (voice dB, under dB, before dB, fitted gain)."""
+    best = None
+    for start in sorted(set(start_candidates)):
+        n = min(len(voice), until - start, len(mix) // 2 - start)
+        a0 = int(ATTACK_S * RATE)
+        if n <= a0 + RATE // 10:
+            continue
+        ref = voice[a0:n]
+        left = mix[2 * (start + a0):2 * (start + n):2]
+        right = mix[2 * (start + a0) + 1:2 * (start + n):2]
+        rr = sum(v * v for v in ref) or 1
+        gain = sum(a * b for a, b in zip(left, ref)) / rr
+        under = [l - r for l, r in zip(left, ref)] + [rt - r for rt, r in zip(right, ref)]
+        u = rms(under)
+        if best is None or u < best[1]:
+            before = mix[2 * max(0, start - RATE // 2):2 * start]
+            best = (db(rms(ref)), u, db(rms(before)), gain)
+    if best is None:
+        return None
+    return best[0], db(best[1]), best[2], best[3]
+
+
+def main():
+    if len(sys.argv) < 2:
+        print(__doc__)
+        return 2
+    game_bin = sys.argv[1]
+    assets = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+    missing = xdrive.missing_tools() + [t for t in ("sox",) if not shutil.which(t)]
+    if missing:
+        print("SKIPPED: the mix test needs %s (sh tools/setup.sh installs them)" % ", ".join(missing))
+        return 77
+    work = tempfile.mkdtemp(prefix="orrowen-mix-")
+    raw, log = os.path.join(work, "mix.raw"), os.path.join(work, "sound.log")
+    try:
+        if not play(game_bin, raw, log):
+            return 1
+        mix = array.array("h")
+        with open(raw, "rb") as f:
+            mix.frombytes(f.read())
+        seconds = len(mix) / 2 / RATE
+        expect(seconds > 60, "the mix was recorded (%.1f s)" % seconds)
+        full = sum(1 for v in mix if v >= 32767 or v <= -32768)
+        peak = max(max(mix), -min(mix)) / 32768
+        expect(full == 0, "no sample at full scale (%d at full scale; peak %.1f dBFS)" % (full, db(peak)))
+        cues = voice_cues(log)
+        expect(len(cues) >= 2, "voice cues played: %s" % ", ".join(c for _, c in cues))
+        for k, (starts, cue) in enumerate(cues):
+            until = cues[k + 1][0][0] if k + 1 < len(cues) else len(mix) // 2
+            voice = decode(os.path.join(assets, "sound", "voice", cue + ".ogg"))
+            m = measure_voice(mix, starts, until, voice)
+            if not expect(m is not None, "%s: long enough to measure" % cue):
+                continue
+            v, under, before, gain = m
+            expect(abs(gain - 1) < 0.05, "%s: the voice lines up with the mix (fitted gain %.3f)" % (cue, gain))
+            expect(v - under >= MARGIN_DB,
+                   "%s: voice %.1f dBFS RMS, music under it %.1f (before it %.1f): %.1f dB above, at least %.0f"
+                   % (cue, v, under, before, v - under, MARGIN_DB))
+        # from a voice's start until the music is back (voice, hold 250 ms, release 600 ms)
+        windows = [(st[0], st[1] + len(decode(os.path.join(assets, "sound", "voice", c + ".ogg"))) + int(0.9 * RATE))
+                   for st, c in cues]
+        step = biggest_music_step(log, windows)
+        expect(0 < step <= MAX_STEP_DB, "the music glides under the voices: at most %.2f dB from one block to the next" % step)
+        return 1 if failures else 0
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
