@@ -280,8 +280,8 @@ tstr_哼|tstr|heng4
 tstr_真的吗|tstr|zhen1 de5 ma5?
 tstr_OK|tstr|ou1 kei4
 tstr_厉害|tstr|li4 hai4
-plnr_将将|plnr|jiang1 jiang1
-plnr_候啦|plnr|hou4 la1
+plnr_将将|plnr|qiang1 qiang1
+plnr_候啦|plnr|hao3 la1
 plnr_哼|plnr|heng4
 plnr_哇|plnr|wa4
 plnr_不可原谅|plnr|bu4 ke3 yuan2 liang4
