@@ -7,7 +7,6 @@ window the manager resizes is drawn whole at its new size.
 usage: full_screen_test.py GAME [SHOTS_DIR]    exit 77 (skipped) without Xvfb, xdotool, import or openbox
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -129,16 +128,7 @@ def play(shots, game_bin, manager):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
-        return 2
-    game_bin = sys.argv[1]
-    shots = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(game_bin)), "window-shots")
-    missing = xdrive.missing_tools() + [t for t in ("openbox", "xwininfo", "identify") if not shutil.which(t)]
-    if missing:
-        print("SKIPPED: the full-screen test needs %s (sh tools/setup.sh installs them)" % ", ".join(missing))
-        return 77
-    os.makedirs(shots, exist_ok=True)
+    game_bin, shots = xdrive.window_test_args(__doc__, "the full-screen test", ("openbox", "xwininfo", "identify"))
     play(shots, game_bin, manager=False)
     play(shots, game_bin, manager=True)
     print("%d failed" % len(failures))

@@ -45,16 +45,7 @@ def changed(a, b, area=1150 * 900):
 
 
 def main():
-    if len(sys.argv) < 2:
-        print(__doc__)
-        return 2
-    game_bin = sys.argv[1]
-    shots = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(game_bin)), "window-shots")
-    missing = xdrive.missing_tools()
-    if missing:
-        print("SKIPPED: the real-window test needs %s (sh tools/setup.sh installs xvfb, xdotool and imagemagick)" % ", ".join(missing))
-        return 77
-    os.makedirs(shots, exist_ok=True)
+    game_bin, shots = xdrive.window_test_args(__doc__, "the real-window test")
     d = xdrive.Display(1150, 900)
     g = xdrive.Game(d, game_bin)
     last = None

@@ -8,12 +8,29 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import tempfile
 import time
 
 
 def missing_tools():
     return [t for t in ("Xvfb", "xdotool", "import") if not shutil.which(t)]
+
+
+def window_test_args(doc, what, extra_tools=()):
+    """GAME [SHOTS_DIR] from the command line, the folder made. Exits 2 with the usage when the game
+    is not named, and 77 (a skipped test) when a tool is missing."""
+    if len(sys.argv) < 2:
+        print(doc)
+        sys.exit(2)
+    missing = missing_tools() + [t for t in extra_tools if not shutil.which(t)]
+    if missing:
+        print("SKIPPED: %s needs %s (sh tools/setup.sh installs them)" % (what, ", ".join(missing)))
+        sys.exit(77)
+    game_bin = sys.argv[1]
+    shots = sys.argv[2] if len(sys.argv) > 2 else os.path.join(os.path.dirname(os.path.abspath(game_bin)), "window-shots")
+    os.makedirs(shots, exist_ok=True)
+    return game_bin, shots
 
 
 class Display:
