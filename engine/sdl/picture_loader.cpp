@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "picture_sizes.h"
 #include "pictures.h"
@@ -70,6 +71,23 @@ SDL_Rect inkBounds(SDL_Surface* surf) {
 }  // namespace
 
 long pictureRasterisations() { return g_rasterisations; }
+
+RasterPicture::RasterPicture(RasterPicture&& o) noexcept { *this = std::move(o); }
+
+RasterPicture& RasterPicture::operator=(RasterPicture&& o) noexcept {
+    if (this == &o) return *this;
+    if (surface) SDL_FreeSurface(surface);
+    surface = std::exchange(o.surface, nullptr);
+    image = std::move(o.image);
+    w = o.w, h = o.h, opaque = o.opaque;
+    inkX = o.inkX, inkY = o.inkY, inkW = o.inkW, inkH = o.inkH;
+    sx = o.sx, sy = o.sy;
+    return *this;
+}
+
+RasterPicture::~RasterPicture() {
+    if (surface) SDL_FreeSurface(surface);
+}
 
 RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy) {
     RasterPicture p;
@@ -136,14 +154,24 @@ PictureLoader::~PictureLoader() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
-    for (auto& [k, p] : ready_)
-        if (p.surface) SDL_FreeSurface(p.surface);
 }
 
-bool PictureLoader::want(const std::string& key, double sx, double sy) {
+bool PictureLoader::want(const std::string& key, double sx, double sy, bool first) {
     std::lock_guard<std::mutex> lock(m_);
-    if (!asked_.insert(key).second) return false;
-    queue_.push_back(Job{key, sx, sy});
+    if (!asked_.insert(key).second) {
+        if (!first) return false;
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+        if (it != queue_.end() && it != queue_.begin()) {
+            Job job = *it;
+            queue_.erase(it);
+            queue_.push_front(job);
+        }
+        return false;
+    }
+    if (first)
+        queue_.push_front(Job{key, sx, sy});
+    else
+        queue_.push_back(Job{key, sx, sy});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
     return true;
@@ -157,14 +185,16 @@ std::map<std::string, RasterPicture> PictureLoader::takeReady() {
     return out;
 }
 
+bool PictureLoader::hasReady() {
+    std::lock_guard<std::mutex> lock(m_);
+    return !ready_.empty();
+}
+
 void PictureLoader::forget() {
     std::lock_guard<std::mutex> lock(m_);
     for (auto& job : queue_) asked_.erase(job.key);
     queue_.clear();
-    for (auto& [k, p] : ready_) {
-        asked_.erase(k);
-        if (p.surface) SDL_FreeSurface(p.surface);
-    }
+    for (auto& [k, p] : ready_) asked_.erase(k);
     ready_.clear();
 }
 
@@ -185,13 +215,16 @@ void PictureLoader::run() {
             working_ = true;
         }
         RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy);
-        std::lock_guard<std::mutex> lock(m_);
-        auto [it, fresh] = ready_.emplace(job.key, p);
-        if (!fresh) {
-            if (it->second.surface) SDL_FreeSurface(it->second.surface);
-            it->second = p;
+        if (prepare_ && p.surface) {
+            p.image = prepare_(p.surface);
+            SDL_FreeSurface(std::exchange(p.surface, nullptr));
         }
-        working_ = false;
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            ready_[job.key] = std::move(p);
+            working_ = false;
+        }
+        if (delivered_) delivered_();
     }
 }
 

@@ -103,6 +103,7 @@ int main(int argc, char** argv) {
             fs::path dir = fs::path(assets) / "pictures";
             for (auto& e : fs::recursive_directory_iterator(dir))
                 if (e.path().extension() == ".svg") keys.push_back(fs::relative(e.path(), dir).replace_extension().string());
+            painter.setWaitForPictures(true);
             for (size_t k = 0; k < keys.size(); k += 8) {
                 std::vector<eng::DisplayObject*> shown;
                 for (size_t j = k; j < std::min(keys.size(), k + 8); ++j) {
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
                 canvas->present();
                 for (auto* o : shown) root->removeChild(o);
             }
+            painter.setWaitForPictures(false);
             std::printf("pictures=%zu ", keys.size());
         }
         // The busy moment, started again every 90 frames.
