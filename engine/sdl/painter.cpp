@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -16,7 +17,7 @@ namespace {
 
 // Pictures kept rasterised besides those on the stage and those asked for ahead, in full-window
 // frames; the least recently drawn go first beyond this.
-constexpr double kBudgetFrames = 6;
+constexpr double kBudgetFrames = 8;
 // Asks ahead held against the budget until drawn; older ones are kept like any other picture.
 constexpr size_t kHeldAsks = 16;
 // Inner margin of a text field, stage pixels.
@@ -71,12 +72,20 @@ Painter::Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs)
 #ifdef __GLIBC__
     // Pictures are rasterised on threads of their own, and glibc gives each thread a heap that
     // keeps what it freed: a picture's worth of memory per thread, held for good. Two heaps are
-    // plenty for a game.
+    // plenty for a game. And glibc raises the size from which it maps a block of its own after
+    // each such block is freed, up to 32 MB, so that later pictures land in the heaps, which
+    // keep the memory when the picture goes: fixed at 256 KB, a picture let go is memory given
+    // back.
     mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 }
 
 Painter::~Painter() {
+    // For the benchmarks: what the pictures and glyphs held at most.
+    if (std::getenv("ORROWEN_MEMORY"))
+        std::fprintf(stderr, "orrowen-memory: pictures_peak_mb=%.1f pictures_budget_mb=%.1f glyphs_mb=%.1f glyphs=%zu\n",
+                     peakBytes_ / 1048576.0, budget_ / 1048576.0, glyphs_.bytes() / 1048576.0, glyphs_.size());
     setRasterScale(0, 0);
     for (auto& [k, p] : stale_) release(p);
 }
@@ -159,6 +168,9 @@ Painter::Picture& Painter::keep(const std::string& key, RasterPicture r) {
     }
     if (p.image) p.bytes = static_cast<size_t>(p.image->w) * p.image->h * 4;
     bytes_ += p.bytes;
+    size_t old = 0;
+    for (auto& [k, st] : stale_) old += st.bytes;
+    peakBytes_ = std::max(peakBytes_, bytes_ + old);
     lru_.push_front(key);
     p.lru = lru_.begin();
     p.drawnIn = drawCount_ - 1;  // kept through the draw that takes it in

@@ -62,7 +62,7 @@ public:
     bool kept(const std::string& key) const { return pictures_.count(key) > 0; }
 
     // Starts rasterising a picture in the background, to be drawn without waiting later. Until it
-    // is drawn, it is never let go for the budget (the latest kHeldAsks asks are held so).
+    // is drawn, it is never let go for the budget (the latest 16 asks are held so).
     void prefetch(const std::string& key);
     bool prefetching() { return loader_.busy(); }
     int prefetchPending() { return loader_.pending(); }
@@ -128,6 +128,7 @@ private:
     std::list<std::string> lru_;  // most recently used first
     std::deque<std::string> asked_;  // asked for ahead and not drawn since, oldest first
     size_t bytes_ = 0;
+    size_t peakBytes_ = 0;  // kept, old rasterisations included
     PictureLoader loader_;  // last: its thread stops before the rest goes
 };
 

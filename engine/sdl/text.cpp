@@ -252,4 +252,10 @@ const GlyphCache::Glyph& GlyphCache::get(char32_t ch, int px, bool bold) {
     return glyphs_.emplace(key, g).first->second;
 }
 
+size_t GlyphCache::bytes() const {
+    size_t n = 0;
+    for (auto& [k, g] : glyphs_) n += static_cast<size_t>(g.w) * g.h * 4;
+    return n;
+}
+
 }  // namespace sdl

@@ -78,6 +78,7 @@ public:
     // Drops every glyph (the window's scale changed, so the sizes in use did too).
     void clear();
     size_t size() const { return glyphs_.size(); }
+    size_t bytes() const;  // of the glyphs' images
 
     // Glyphs rendered since the program started, over every cache.
     static long rasterisations();

@@ -155,6 +155,7 @@ int main(int argc, char** argv) {
         }
         std::vector<double> drawMs, frameMs;
         const int warm = 180;
+        long rasterisedBefore = 0;
         for (int f = 0; f < warm + frames; ++f) {
             if (f % 90 == 0) busy();
             stage.advance(1000.0 / 60);
@@ -166,10 +167,13 @@ int main(int argc, char** argv) {
             auto t1 = Clock::now();
             canvas->present();
             auto t2 = Clock::now();
+            if (f == warm) rasterisedBefore = sdl::pictureRasterisations();
             if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0));
             SDL_Event e;
             while (SDL_PollEvent(&e)) {}
         }
+        std::printf("rasterised_while_timed=%ld pictures_kept_mb=%.1f budget_mb=%.1f ", sdl::pictureRasterisations() - rasterisedBefore,
+                    painter.keptBytes() / 1048576.0, painter.budgetBytes() / 1048576.0);
         std::printf("renderer=%s output=%dx%d frames=%d draw_median_ms=%.2f draw_p99_ms=%.2f frame_median_ms=%.2f frame_p99_ms=%.2f frame_max_ms=%.2f\n",
                     canvas->name(), ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
                     pct(frameMs, 1.0));
