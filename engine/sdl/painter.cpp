@@ -18,6 +18,9 @@ namespace {
 // Pictures kept rasterised besides those on the stage and those asked for ahead, in full-window
 // frames; the least recently drawn go first beyond this.
 constexpr double kBudgetFrames = 8;
+// Glyphs kept besides those the last frame drew, in full-window frames (a screen of text needs a
+// tenth of one).
+constexpr double kGlyphBudgetFrames = 1;
 // Asks ahead held against the budget until drawn; older ones are kept like any other picture.
 constexpr size_t kHeldAsks = 16;
 // Inner margin of a text field, stage pixels.
@@ -226,6 +229,7 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     canvas_.outputSize(ow, oh);
     followScale(ow / stage.width, oh / stage.height, nowMs);
     budget_ = static_cast<size_t>(budgetFrames_ * ow * oh * 4);
+    glyphs_.newDraw(static_cast<size_t>(kGlyphBudgetFrames * ow * oh * 4));
     ++drawCount_;
     lacking_ = false;
     canvas_.clear(SDL_Color{0, 0, 0, 255});

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "painter.h"
 #include "picture_sizes.h"
@@ -211,6 +212,30 @@ TEST_F(PainterTest, APictureOnTheStageIsNeverLetGoForALaterOne) {
         EXPECT_FALSE(painter.kept("test/bg2"));
         EXPECT_LE(painter.keptBytes(), painter.budgetBytes() + 460u * 360 * 4);
         EXPECT_EQ(sdl::pictureRasterisations() - start, 6) << "each picture rasterised once, bg0 never again";
+    }
+    SDL_FreeSurface(target);
+}
+
+// Glyphs too are kept to a budget, and never one the last draw asked for.
+TEST_F(PainterTest, GlyphsBeyondTheBudgetGoLeastRecentlyDrawnFirst) {
+    if (!face) GTEST_SKIP() << "no Chinese font";
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    {
+        auto canvas = sdl::surfaceCanvas(target, 1);
+        sdl::GlyphCache glyphs(*canvas, *face, std::nullopt);
+        glyphs.newDraw(0);
+        for (char32_t ch : std::u32string_view(U"早上好")) glyphs.get(ch, 40, false);
+        size_t three = glyphs.bytes();
+        glyphs.newDraw(0);
+        EXPECT_EQ(glyphs.size(), 3u) << "all asked for in the last draw";
+        glyphs.get(U'早', 40, false);
+        glyphs.newDraw(three / 2);
+        EXPECT_EQ(glyphs.size(), 1u) << "only the one drawn last is left";
+        long before = sdl::glyphRasterisations();
+        EXPECT_TRUE(glyphs.get(U'早', 40, false).image);
+        EXPECT_EQ(sdl::glyphRasterisations(), before);
+        EXPECT_TRUE(glyphs.get(U'好', 40, false).image) << "one let go is rendered again when asked for";
+        EXPECT_EQ(sdl::glyphRasterisations(), before + 1);
     }
     SDL_FreeSurface(target);
 }

@@ -97,7 +97,9 @@ def main():
         report = g.stderr()
         g.close()
         d.close()
-    own = dict(re.findall(r"orrowen-memory: (\w+)=([\d.]+)", report))
+    own = {}
+    for line in re.findall(r"^orrowen-memory: (.*)$", report, re.M):
+        own.update(re.findall(r"(\w+)=([\d.]+)", line))
     print("reached=%d seconds=%.0f peak_rss_mb=%.1f %s %s" % (
         reached, time.time() - start, peak,
         " ".join("%s=%.1f" % (k.split()[0], v) for k, v in breakdown.items()),
