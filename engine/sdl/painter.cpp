@@ -17,7 +17,7 @@ namespace {
 
 // Pictures kept rasterised besides those on the stage and those asked for ahead, in full-window
 // frames; the least recently drawn go first beyond this.
-constexpr double kBudgetFrames = 8;
+constexpr double kBudgetFrames = 6;
 // Glyphs kept besides those the last frame drew, in full-window frames (a screen of text needs a
 // tenth of one).
 constexpr double kGlyphBudgetFrames = 1;

@@ -4,9 +4,11 @@
 usage: bench.py BUILD_DIR [--quick]
 
 Needs Xvfb and xdotool for the windowed figures (start-up, idle CPU, the windowed game's memory,
-frame cost); without them those rows say so. The windowed game runs in a virtual X display at
-1150 x 900 and is played with real X input events; ORROWEN_TIMING makes it tell on stderr the wall
-clock of the first frame of each screen.
+frame cost, the play-through in the window); without them those rows say so, and /usr/bin/time for
+the headless player's memory. The windowed game runs in a virtual X display and is played with
+real X input events; ORROWEN_TIMING makes it tell on stderr the wall clock of the first frame of
+each screen. Every figure is the median of RUNS runs or more, shown with its spread and the load
+average; see QUIET_LOAD for when a missed timing counts.
 """
 import os
 import platform
