@@ -11,6 +11,12 @@
 #include <sstream>
 #include <utility>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "picture_sizes.h"
 #include "pictures.h"
 #include "svg_raster.h"
@@ -21,6 +27,9 @@ namespace sdl {
 namespace {
 
 std::atomic<long> g_rasterisations{0};
+
+// Threads for rasterising a picture asked for ahead.
+constexpr int kComingThreads = 4;
 
 // Problems with a file are told once per run of the program.
 void reportOnce(const std::string& path, const std::string& what) {
@@ -89,7 +98,7 @@ RasterPicture::~RasterPicture() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy) {
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads) {
     RasterPicture p;
     p.sx = sx, p.sy = sy;
     if (eng::pictures::known(key)) {
@@ -121,7 +130,7 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     // own size is a plain copy, not a scaled one (much cheaper in software).
     int W = std::max(1, static_cast<int>(std::lround(declared->w * sx)));
     int H = std::max(1, static_cast<int>(std::lround(declared->h * sy)));
-    SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H);
+    SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H, threads);
     ++g_rasterisations;
     if (!surf || surf->w <= 0 || surf->h <= 0) {
         reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
@@ -161,17 +170,18 @@ bool PictureLoader::want(const std::string& key, double sx, double sy, bool firs
     if (!asked_.insert(key).second) {
         if (!first) return false;
         auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
-        if (it != queue_.end() && it != queue_.begin()) {
+        if (it != queue_.end()) {
             Job job = *it;
+            job.first = true;
             queue_.erase(it);
             queue_.push_front(job);
         }
         return false;
     }
     if (first)
-        queue_.push_front(Job{key, sx, sy});
+        queue_.push_front(Job{key, sx, sy, true});
     else
-        queue_.push_back(Job{key, sx, sy});
+        queue_.push_back(Job{key, sx, sy, false});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
     return true;
@@ -204,6 +214,11 @@ int PictureLoader::pending() {
 }
 
 void PictureLoader::run() {
+#ifdef __linux__
+    // Below the drawing in the processor's favour: a frame composed on every core must not wait
+    // for a picture that is only coming. The strip threads it starts take the same rank.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     for (;;) {
         Job job;
         {
@@ -214,7 +229,9 @@ void PictureLoader::run() {
             queue_.pop_front();
             working_ = true;
         }
-        RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy);
+        // A picture wanted now on every core that helps; one only coming leaves most of them to
+        // the frames being drawn meanwhile.
+        RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy, job.first ? 0 : kComingThreads);
         if (prepare_ && p.surface) {
             p.image = prepare_(p.surface);
             SDL_FreeSurface(std::exchange(p.surface, nullptr));

@@ -33,8 +33,8 @@ struct RasterPicture {
 };
 
 // Rasterises `key` (a path under assetDir/pictures without ".svg") at sx, sy window pixels per
-// stage pixel.
-RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy);
+// stage pixel, on at most `threads` threads (0: as many as help).
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads = 0);
 
 // Pictures rasterised so far, on every thread.
 long pictureRasterisations();
@@ -70,6 +70,7 @@ private:
     struct Job {
         std::string key;
         double sx, sy;
+        bool first;  // wanted on screen now
     };
     std::string assetDir_;
     Prepare prepare_;

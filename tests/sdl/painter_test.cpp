@@ -181,7 +181,7 @@ TEST_F(PainterTest, APictureOnTheStageIsNeverLetGoForALaterOne) {
         sdl::GlyphCache glyphs(*canvas, face.value_or(sdl::FontFace{}), std::nullopt);
         sdl::Painter painter(*canvas, dir.string(), glyphs);
         painter.setBudgetFrames(2);
-        auto* under = clip("under", "test/bg0");
+        clip("under", "test/bg0");
         auto* over = clip("over", "");
         over->scaleX = over->scaleY = 0.5;  // the top left quarter: bg0 shows beside it
         long start = sdl::pictureRasterisations();

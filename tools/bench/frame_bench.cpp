@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "first_line.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
     {
         sdl::GlyphCache glyphs(*canvas, *face, bold);
         sdl::Painter painter(*canvas, assets, glyphs);
+        if (const char* b = std::getenv("BENCH_BUDGET_FRAMES")) painter.setBudgetFrames(std::atof(b));
+        // As in the window: what the game will show soon is made ready in the background.
+        stage.onPrefetch = [&painter](const std::string& key) { painter.prefetch(key); };
 
         if (allPictures) {
             // Every picture once, on a clip of its own over the stage, a few at a time.
@@ -156,6 +160,7 @@ int main(int argc, char** argv) {
         std::vector<double> drawMs, frameMs;
         const int warm = 180;
         long rasterisedBefore = 0;
+        int lacking = 0;  // timed frames drawn without a picture they should show (not ready yet)
         for (int f = 0; f < warm + frames; ++f) {
             if (f % 90 == 0) busy();
             stage.advance(1000.0 / 60);
@@ -168,16 +173,21 @@ int main(int argc, char** argv) {
             canvas->present();
             auto t2 = Clock::now();
             if (f == warm) rasterisedBefore = sdl::pictureRasterisations();
-            if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0));
+            if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0)), lacking += painter.lacking();
             SDL_Event e;
             while (SDL_PollEvent(&e)) {}
+            // Paced like the window at 60 frames a second, so that the loader has the wall time
+            // the game would give it.
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         }
-        std::printf("rasterised_while_timed=%ld pictures_kept_mb=%.1f budget_mb=%.1f ", sdl::pictureRasterisations() - rasterisedBefore,
+        std::printf("rasterised_while_timed=%ld frames_lacking=%d pictures_kept_mb=%.1f budget_mb=%.1f ",
+                    sdl::pictureRasterisations() - rasterisedBefore, lacking,
                     painter.keptBytes() / 1048576.0, painter.budgetBytes() / 1048576.0);
         std::printf("renderer=%s output=%dx%d frames=%d draw_median_ms=%.2f draw_p99_ms=%.2f frame_median_ms=%.2f frame_p99_ms=%.2f frame_max_ms=%.2f\n",
                     canvas->name(), ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
                     pct(frameMs, 1.0));
         root->stopTypewriter();
+        stage.onPrefetch = nullptr;
         std::ifstream status("/proc/self/status");
         for (std::string ln; std::getline(status, ln);)
             if (ln.rfind("VmHWM:", 0) == 0) std::printf("peak_rss_mb=%.1f\n", std::atof(ln.c_str() + 6) / 1024);
