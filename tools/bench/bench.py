@@ -317,7 +317,8 @@ def window_play(build, quick):
     for (w, h, target), got in results.items():
         done = [m for m in got if m.get("reached") == "1"]
         if len(done) < len(got):
-            row("play-through in the window at %dx%d" % (w, h), "FAILED: %d of %d did not reach the ending" % (len(got) - len(done), len(got)),
+            why = ", ".join(m.get("failed", "timeout") for m in got if m.get("reached") != "1")
+            row("play-through in the window at %dx%d" % (w, h), "FAILED: %d of %d did not reach the ending (%s)" % (len(got) - len(done), len(got), why),
                 "", False, timing=False)
         if not done:
             continue

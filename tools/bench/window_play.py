@@ -57,23 +57,37 @@ def main():
     at = lambda p: (int(p[0] * kx), int(p[1] * ky))  # noqa: E731
     reached, start, breakdown = False, time.time(), {}
     try:
-        if not g.wait_screen("LOGO", 30):
+        def until(screen, point, seconds, every=1.0):
+            """Clicks `point` until `screen` is drawn (a busy machine may be slow to get there)."""
+            end = time.time() + seconds
+            while time.time() < end and g.proc.poll() is None:
+                if g.wait_screen(screen, every):
+                    return True
+                g.click(*at(point))
+            return False
+
+        if not g.wait_screen("LOGO", 60):
             print("reached=0 failed=no-logo")
             return 1
         time.sleep(max(0, 15.5 - (time.time() * 1000 - g.launched) / 1000))
-        g.click(*at(xdrive.SKIP))
-        g.wait_screen("游戏登录", 10)
+        if not until("游戏登录", xdrive.SKIP, 90):
+            print("reached=0 failed=no-title")
+            return 1
         time.sleep(4)
-        g.click(*at(xdrive.START))
-        g.wait_screen("角色选择", 5)
+        if not until("角色选择", xdrive.START, 30, 2.5):
+            print("reached=0 failed=no-creation")
+            return 1
         time.sleep(2)
-        g.click(*at(xdrive.MALE))
-        g.click(*at(xdrive.NAME_FIELD))
-        g.type("Ann")
-        g.click(*at(xdrive.NEXT))
-        time.sleep(1.2)
-        g.click(*at(xdrive.CONFIRM))
-        if not g.wait_screen("第一章", 10):
+        for _ in range(5):
+            g.click(*at(xdrive.MALE))
+            g.click(*at(xdrive.NAME_FIELD))
+            g.type("Ann")
+            g.click(*at(xdrive.NEXT))
+            time.sleep(1.2)
+            if until("第一章", xdrive.CONFIRM, 6, 1.5):
+                break
+            g.key("BackSpace BackSpace BackSpace")
+        else:
             print("reached=0 failed=no-play")
             return 1
         turn = []
