@@ -40,6 +40,8 @@ public:
 
     // An image from a 32-bit surface with straight alpha; null when it cannot be made.
     virtual std::unique_ptr<CanvasImage> upload(SDL_Surface* surface) = 0;
+    // Whether upload() may be called on any thread, while this canvas draws on its own.
+    virtual bool uploadsOnAnyThread() const { return false; }
     // Frees what upload() made (also when the canvas is gone, images must go first).
     virtual void release(CanvasImage& image) = 0;
 

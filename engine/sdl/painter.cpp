@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -14,12 +15,24 @@ namespace sdl {
 
 namespace {
 
-// Pictures kept rasterised at once; the least recently drawn go first beyond this.
-constexpr size_t kPictureBudget = 96u << 20;
+// Pictures kept rasterised besides those on the stage and those asked for ahead, in full-window
+// frames; the least recently drawn go first beyond this.
+constexpr double kBudgetFrames = 6;
+// Glyphs kept besides those the last frame drew, in full-window frames (a screen of text needs a
+// tenth of one).
+constexpr double kGlyphBudgetFrames = 1;
+// Asks ahead held against the budget until drawn; older ones are kept like any other picture.
+constexpr size_t kHeldAsks = 16;
 // Inner margin of a text field, stage pixels.
 constexpr double kGutter = 2;
 // The ideographic em box sits this far above the baseline (as a fraction of the size).
 constexpr double kEmAscent = 0.88;
+
+// An SDL event that wakes the window's loop when a picture a frame lacked has come.
+Uint32 pictureReadyEvent() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
 
 std::u32string u32(const std::string& s) {
     auto v = eng::utf8::decode(s);
@@ -45,27 +58,65 @@ Affine affineOf(const eng::DisplayObject& o) {
 
 
 Painter::Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs)
-    : canvas_(canvas), assetDir_(std::move(assetDir)), glyphs_(glyphs), loader_(assetDir_) {
+    : canvas_(canvas),
+      assetDir_(std::move(assetDir)),
+      glyphs_(glyphs),
+      budgetFrames_(kBudgetFrames),
+      loader_(
+          assetDir_,
+          canvas.uploadsOnAnyThread() ? PictureLoader::Prepare([&canvas](SDL_Surface* s) { return canvas.upload(s); })
+                                      : PictureLoader::Prepare(),
+          [type = pictureReadyEvent()] {
+              if (type == static_cast<Uint32>(-1)) return;
+              SDL_Event e{};
+              e.type = type;
+              SDL_PushEvent(&e);
+          }) {
 #ifdef __GLIBC__
     // Pictures are rasterised on threads of their own, and glibc gives each thread a heap that
     // keeps what it freed: a picture's worth of memory per thread, held for good. Two heaps are
-    // plenty for a game.
+    // plenty for a game. And glibc raises the size from which it maps a block of its own after
+    // each such block is freed, up to 32 MB, so that later pictures land in the heaps, which
+    // keep the memory when the picture goes: fixed at 256 KB, a picture let go is memory given
+    // back.
     mallopt(M_ARENA_MAX, 2);
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 }
 
-Painter::~Painter() { setRasterScale(0, 0); }
+Painter::~Painter() {
+    // For the benchmarks: what the pictures and glyphs held at most.
+    if (std::getenv("ORROWEN_MEMORY"))
+        std::fprintf(stderr, "orrowen-memory: pictures_peak_mb=%.1f pictures_budget_mb=%.1f glyphs_mb=%.1f glyphs=%zu\n",
+                     peakBytes_ / 1048576.0, budget_ / 1048576.0, glyphs_.bytes() / 1048576.0, glyphs_.size());
+    setRasterScale(0, 0);
+    for (auto& [k, p] : stale_) release(p);
+}
+
+void Painter::release(Picture& p) {
+    if (p.image) canvas_.release(*p.image);
+    p.image.reset();
+}
 
 void Painter::setRasterScale(double sx, double sy) {
     if (sx == rsx_ && sy == rsy_) return;
-    for (auto& [k, p] : pictures_)
-        if (p.image) canvas_.release(*p.image);
+    // What is drawn at the old scale stays, stretched, until the new rasterisations come.
+    for (auto& [k, p] : stale_) release(p);
+    stale_.clear();
+    for (auto& [k, p] : pictures_) {
+        if (p.image && sx > 0)
+            stale_.emplace(k, std::move(p));
+        else
+            release(p);
+    }
     pictures_.clear();
     lru_.clear();
     bytes_ = 0;
     loader_.forget();
     if (rsx_ != 0) glyphs_.clear();
     rsx_ = sx, rsy_ = sy;
+    if (sx > 0)
+        for (auto& key : asked_) loader_.want(key, sx, sy);
 }
 
 void Painter::followScale(double sx, double sy, double nowMs) {
@@ -83,38 +134,63 @@ void Painter::followScale(double sx, double sy, double nowMs) {
     }
 }
 
-double Painter::refreshDue() const { return settledSince_ < 0 ? -1 : settledSince_ + settleMs_; }
+double Painter::refreshDue() {
+    if (lacking_ && loader_.hasReady()) return 0;
+    return settledSince_ < 0 ? -1 : settledSince_ + settleMs_;
+}
 
-Painter::Picture& Painter::picture(const std::string& key) {
+Painter::Picture* Painter::picture(const std::string& key) {
     auto it = pictures_.find(key);
+    if (it == pictures_.end() && waitForPictures_) {
+        keep(key, rasterisePicture(assetDir_, key, rsx_, rsy_));
+        it = pictures_.find(key);
+    }
     if (it != pictures_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second.lru);
-        return it->second;
+        it->second.drawnIn = drawCount_;
+        if (!asked_.empty()) asked_.erase(std::remove(asked_.begin(), asked_.end(), key), asked_.end());
+        return &it->second;
     }
-    return keep(key, rasterisePicture(assetDir_, key, rsx_, rsy_));
+    // Not ready: asked for before anything merely coming, and drawn as the last frame had it.
+    loader_.want(key, rsx_, rsy_, true);
+    lacking_ = true;
+    auto st = stale_.find(key);
+    if (st == stale_.end()) return nullptr;
+    st->second.drawnIn = drawCount_;
+    return &st->second;
 }
 
 Painter::Picture& Painter::keep(const std::string& key, RasterPicture r) {
     Picture p;
     p.w = r.w, p.h = r.h, p.opaque = r.opaque;
     p.inkX = r.inkX, p.inkY = r.inkY, p.inkW = r.inkW, p.inkH = r.inkH;
-    if (r.surface) {
+    p.image = std::move(r.image);
+    if (!p.image && r.surface) {
         p.image = canvas_.upload(r.surface);
-        if (!p.image)
-            std::fprintf(stderr, "orrowen: picture %s: no texture: %s\n", key.c_str(), SDL_GetError());
-        else
-            p.bytes = static_cast<size_t>(r.surface->w) * r.surface->h * 4;
-        SDL_FreeSurface(r.surface);
+        if (!p.image) std::fprintf(stderr, "orrowen: picture %s: no texture: %s\n", key.c_str(), SDL_GetError());
     }
+    if (p.image) p.bytes = static_cast<size_t>(p.image->w) * p.image->h * 4;
     bytes_ += p.bytes;
+    size_t old = 0;
+    for (auto& [k, st] : stale_) old += st.bytes;
+    peakBytes_ = std::max(peakBytes_, bytes_ + old);
     lru_.push_front(key);
     p.lru = lru_.begin();
+    p.drawnIn = drawCount_ - 1;  // kept through the draw that takes it in
     auto& slot = pictures_.emplace(key, std::move(p)).first->second;
+    if (auto st = stale_.find(key); st != stale_.end()) {
+        release(st->second);
+        stale_.erase(st);
+    }
     trim();
     return slot;
 }
 
 void Painter::prefetch(const std::string& key) {
+    if (key.empty()) return;
+    asked_.erase(std::remove(asked_.begin(), asked_.end(), key), asked_.end());
+    asked_.push_back(key);
+    if (asked_.size() > kHeldAsks) asked_.pop_front();
     if (rsx_ <= 0 || pictures_.count(key)) return;
     loader_.want(key, rsx_, rsy_);
 }
@@ -122,22 +198,29 @@ void Painter::prefetch(const std::string& key) {
 void Painter::adoptPrefetched() {
     for (auto& [key, r] : loader_.takeReady()) {
         if (r.sx != rsx_ || r.sy != rsy_ || pictures_.count(key)) {
-            if (r.surface) SDL_FreeSurface(r.surface);
+            if (r.image) canvas_.release(*r.image);
             continue;
         }
-        keep(key, r);
+        keep(key, std::move(r));
     }
 }
 
+bool Painter::held(const std::string& key, const Picture& p) const {
+    if (p.drawnIn + 1 >= drawCount_) return true;  // on the stage
+    return std::find(asked_.begin(), asked_.end(), key) != asked_.end();
+}
+
 void Painter::trim() {
-    // Never the one just loaded (the front).
-    while (bytes_ > kPictureBudget && lru_.size() > 1) {
-        auto it = pictures_.find(lru_.back());
-        lru_.pop_back();
-        if (it == pictures_.end()) continue;
-        if (it->second.image) canvas_.release(*it->second.image);
-        bytes_ -= it->second.bytes;
-        pictures_.erase(it);
+    for (auto it = lru_.end(); bytes_ > budget_ && it != lru_.begin();) {
+        --it;
+        auto p = pictures_.find(*it);
+        if (p != pictures_.end() && held(*it, p->second)) continue;
+        if (p != pictures_.end()) {
+            release(p->second);
+            bytes_ -= p->second.bytes;
+            pictures_.erase(p);
+        }
+        it = lru_.erase(it);
     }
 }
 
@@ -145,12 +228,26 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     int ow = 0, oh = 0;
     canvas_.outputSize(ow, oh);
     followScale(ow / stage.width, oh / stage.height, nowMs);
+    budget_ = static_cast<size_t>(budgetFrames_ * ow * oh * 4);
+    glyphs_.newDraw(static_cast<size_t>(kGlyphBudgetFrames * ow * oh * 4));
+    ++drawCount_;
+    lacking_ = false;
     canvas_.clear(SDL_Color{0, 0, 0, 255});
     adoptPrefetched();
     if (eng::DisplayObject* root = stage.root()) {
         drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
         if (!stage.animating()) readyTheRest(*root);
     }
+    // Old rasterisations no longer on the stage are of no more use.
+    for (auto it = stale_.begin(); it != stale_.end();) {
+        if (it->second.drawnIn == drawCount_) {
+            ++it;
+            continue;
+        }
+        release(it->second);
+        it = stale_.erase(it);
+    }
+    trim();
 }
 
 void Painter::readyTheRest(const eng::DisplayObject& root) {
@@ -158,7 +255,7 @@ void Painter::readyTheRest(const eng::DisplayObject& root) {
     // the loader is idle and half the cache is free, so that what is on screen is never pushed
     // out for what might come.
     constexpr int kPerDraw = 4;
-    if (rsx_ <= 0 || bytes_ > kPictureBudget / 2 || loader_.busy()) return;
+    if (rsx_ <= 0 || bytes_ > budget_ / 2 || loader_.busy()) return;
     int asked = 0;
     std::function<void(const eng::DisplayObject&)> walk = [&](const eng::DisplayObject& o) {
         auto want = [&](const std::string& key) {
@@ -196,14 +293,15 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
 }
 
 void Painter::drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha) {
-    Picture& p = picture(key);
-    if (p.image) {
+    Picture* p = picture(key);
+    if (!p) return;
+    if (p->image) {
         SDL_Color col = colourOf(0xFFFFFFFF, alpha);
         // Blending costs a read of every pixel below; an opaque picture at full alpha needs none.
-        quad(p.image.get(), x + p.inkX, y + p.inkY, p.inkW, p.inkH, m, col, !(p.opaque && col.a == 255));
+        quad(p->image.get(), x + p->inkX, y + p->inkY, p->inkW, p->inkH, m, col, !(p->opaque && col.a == 255));
+    } else {
+        markedBox(x, y, p->w, p->h, m, alpha);
     }
-    else
-        markedBox(x, y, p.w, p.h, m, alpha);
 }
 
 void Painter::drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,

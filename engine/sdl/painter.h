@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include <deque>
 #include <list>
 #include <map>
 #include <string>
@@ -36,14 +37,32 @@ public:
     // A window size change is followed by new rasterisations only once the size has held still
     // this long (0: at once). Until then the old ones are drawn stretched.
     void setSettleTime(double ms) { settleMs_ = ms; }
-    // Wall time at which pictures and text should be rasterised anew for the current size (draw
-    // again then), or negative when they are up to date.
-    double refreshDue() const;
+    // Wall time at which the frame should be drawn again: pictures and text to be rasterised anew
+    // for the current size, or a picture the last frame lacked made ready (then it is due at
+    // once). Negative when nothing waits.
+    double refreshDue();
     // Window pixels per stage pixel at the last draw.
     double scaleX() const { return sx_; }
     double scaleY() const { return sy_; }
 
-    // Starts rasterising a picture in the background, to be drawn without waiting later.
+    // A picture that is not ready when drawn is rasterised in the background and the frame goes
+    // on without it: until it comes, its object shows what the last frame showed there (nothing
+    // for a picture new to the stage; after a size change, the rasterisation at the old size,
+    // stretched). With `wait` the drawing thread rasterises it at once instead (screenshots on
+    // a fixed clock, where what a frame shows must not depend on the loader's speed).
+    void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
+    // Whether the last frame lacked a picture it should have shown.
+    bool lacking() const { return lacking_; }
+
+    // The pictures kept besides those on the stage and those asked for ahead, in full-window
+    // frames (the window's width x height x 4 bytes each): a larger window keeps as many at its size.
+    void setBudgetFrames(double frames) { budgetFrames_ = frames; }
+    size_t budgetBytes() const { return budget_; }
+    size_t keptBytes() const { return bytes_; }
+    bool kept(const std::string& key) const { return pictures_.count(key) > 0; }
+
+    // Starts rasterising a picture in the background, to be drawn without waiting later. Until it
+    // is drawn, it is never let go for the budget (the latest 16 asks are held so).
     void prefetch(const std::string& key);
     bool prefetching() { return loader_.busy(); }
     int prefetchPending() { return loader_.pending(); }
@@ -57,18 +76,24 @@ private:
         // The texture holds only the part of the picture that has any ink: where it starts and
         // how big it is, in stage pixels (a portrait is mostly empty canvas).
         double inkX = 0, inkY = 0, inkW = 64, inkH = 64;
+        uint64_t drawnIn = 0;  // the last draw that showed it
         std::list<std::string>::iterator lru;
     };
     void setRasterScale(double sx, double sy);
     void followScale(double sx, double sy, double nowMs);
-    Picture& picture(const std::string& key);
+    // The picture ready to draw now, or null when it is not (it is then asked of the loader).
+    Picture* picture(const std::string& key);
     Picture& keep(const std::string& key, RasterPicture r);  // into the cache, ready to draw
     void adoptPrefetched();
     // Makes ready, in the background, the pictures of what is hidden now (panels, the next
     // faces) and of buttons' other looks, so that showing them never waits. Only after a draw
     // in which nothing moves.
     void readyTheRest(const eng::DisplayObject& root);
+    // Lets go of the least recently drawn pictures beyond the budget, never one on the stage
+    // (drawn in this draw or the last) nor one asked for ahead and not drawn yet.
     void trim();
+    bool held(const std::string& key, const Picture& p) const;
+    void release(Picture& p);
 
     void drawObject(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
     void drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha);
@@ -92,9 +117,18 @@ private:
     double rsx_ = 0, rsy_ = 0;  // the scale pictures and glyphs are rasterised at
     double settleMs_ = 0;
     double settledSince_ = -1;
+    double budgetFrames_;
+    size_t budget_ = 0;
+    uint64_t drawCount_ = 1;
+    bool waitForPictures_ = false;
+    bool lacking_ = false;
     std::unordered_map<std::string, Picture> pictures_;
+    // Rasterised at the last scale, drawn stretched until the ones at the new scale are ready.
+    std::unordered_map<std::string, Picture> stale_;
     std::list<std::string> lru_;  // most recently used first
+    std::deque<std::string> asked_;  // asked for ahead and not drawn since, oldest first
     size_t bytes_ = 0;
+    size_t peakBytes_ = 0;  // kept, old rasterisations included
     PictureLoader loader_;  // last: its thread stops before the rest goes
 };
 

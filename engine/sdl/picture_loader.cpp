@@ -9,6 +9,13 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "picture_sizes.h"
 #include "pictures.h"
@@ -20,6 +27,9 @@ namespace sdl {
 namespace {
 
 std::atomic<long> g_rasterisations{0};
+
+// Threads for rasterising a picture asked for ahead.
+constexpr int kComingThreads = 4;
 
 // Problems with a file are told once per run of the program.
 void reportOnce(const std::string& path, const std::string& what) {
@@ -71,7 +81,24 @@ SDL_Rect inkBounds(SDL_Surface* surf) {
 
 long pictureRasterisations() { return g_rasterisations; }
 
-RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy) {
+RasterPicture::RasterPicture(RasterPicture&& o) noexcept { *this = std::move(o); }
+
+RasterPicture& RasterPicture::operator=(RasterPicture&& o) noexcept {
+    if (this == &o) return *this;
+    if (surface) SDL_FreeSurface(surface);
+    surface = std::exchange(o.surface, nullptr);
+    image = std::move(o.image);
+    w = o.w, h = o.h, opaque = o.opaque;
+    inkX = o.inkX, inkY = o.inkY, inkW = o.inkW, inkH = o.inkH;
+    sx = o.sx, sy = o.sy;
+    return *this;
+}
+
+RasterPicture::~RasterPicture() {
+    if (surface) SDL_FreeSurface(surface);
+}
+
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads) {
     RasterPicture p;
     p.sx = sx, p.sy = sy;
     if (eng::pictures::known(key)) {
@@ -103,7 +130,7 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     // own size is a plain copy, not a scaled one (much cheaper in software).
     int W = std::max(1, static_cast<int>(std::lround(declared->w * sx)));
     int H = std::max(1, static_cast<int>(std::lround(declared->h * sy)));
-    SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H);
+    SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H, threads);
     ++g_rasterisations;
     if (!surf || surf->w <= 0 || surf->h <= 0) {
         reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
@@ -136,14 +163,25 @@ PictureLoader::~PictureLoader() {
     }
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
-    for (auto& [k, p] : ready_)
-        if (p.surface) SDL_FreeSurface(p.surface);
 }
 
-bool PictureLoader::want(const std::string& key, double sx, double sy) {
+bool PictureLoader::want(const std::string& key, double sx, double sy, bool first) {
     std::lock_guard<std::mutex> lock(m_);
-    if (!asked_.insert(key).second) return false;
-    queue_.push_back(Job{key, sx, sy});
+    if (!asked_.insert(key).second) {
+        if (!first) return false;
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+        if (it != queue_.end()) {
+            Job job = *it;
+            job.first = true;
+            queue_.erase(it);
+            queue_.push_front(job);
+        }
+        return false;
+    }
+    if (first)
+        queue_.push_front(Job{key, sx, sy, true});
+    else
+        queue_.push_back(Job{key, sx, sy, false});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
     return true;
@@ -157,14 +195,16 @@ std::map<std::string, RasterPicture> PictureLoader::takeReady() {
     return out;
 }
 
+bool PictureLoader::hasReady() {
+    std::lock_guard<std::mutex> lock(m_);
+    return !ready_.empty();
+}
+
 void PictureLoader::forget() {
     std::lock_guard<std::mutex> lock(m_);
     for (auto& job : queue_) asked_.erase(job.key);
     queue_.clear();
-    for (auto& [k, p] : ready_) {
-        asked_.erase(k);
-        if (p.surface) SDL_FreeSurface(p.surface);
-    }
+    for (auto& [k, p] : ready_) asked_.erase(k);
     ready_.clear();
 }
 
@@ -174,6 +214,11 @@ int PictureLoader::pending() {
 }
 
 void PictureLoader::run() {
+#ifdef __linux__
+    // Below the drawing in the processor's favour: a frame composed on every core must not wait
+    // for a picture that is only coming. The strip threads it starts take the same rank.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
     for (;;) {
         Job job;
         {
@@ -184,14 +229,19 @@ void PictureLoader::run() {
             queue_.pop_front();
             working_ = true;
         }
-        RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy);
-        std::lock_guard<std::mutex> lock(m_);
-        auto [it, fresh] = ready_.emplace(job.key, p);
-        if (!fresh) {
-            if (it->second.surface) SDL_FreeSurface(it->second.surface);
-            it->second = p;
+        // A picture wanted now on every core that helps; one only coming leaves most of them to
+        // the frames being drawn meanwhile.
+        RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy, job.first ? 0 : kComingThreads);
+        if (prepare_ && p.surface) {
+            p.image = prepare_(p.surface);
+            SDL_FreeSurface(std::exchange(p.surface, nullptr));
         }
-        working_ = false;
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            ready_[job.key] = std::move(p);
+            working_ = false;
+        }
+        if (delivered_) delivered_();
     }
 }
 

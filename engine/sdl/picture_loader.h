@@ -6,16 +6,25 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
 #include <thread>
 
+#include "canvas.h"
+
 namespace sdl {
 
 struct RasterPicture {
-    SDL_Surface* surface = nullptr;  // null: missing or unreadable (already told on stderr)
+    RasterPicture() = default;
+    RasterPicture(RasterPicture&& o) noexcept;
+    RasterPicture& operator=(RasterPicture&& o) noexcept;
+    ~RasterPicture();
+    SDL_Surface* surface = nullptr;  // null: missing, unreadable (already told on stderr) or made ready
+    std::unique_ptr<CanvasImage> image;  // the surface made ready for the canvas, where that is done here
     double w = 64, h = 64;           // stage size
     bool opaque = false;             // every pixel fully covered
     // The part of the picture the surface holds, in stage pixels.
@@ -24,24 +33,31 @@ struct RasterPicture {
 };
 
 // Rasterises `key` (a path under assetDir/pictures without ".svg") at sx, sy window pixels per
-// stage pixel. The caller frees the surface.
-RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy);
+// stage pixel, on at most `threads` threads (0: as many as help).
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads = 0);
 
 // Pictures rasterised so far, on every thread.
 long pictureRasterisations();
 
-// One background thread rasterising the pictures asked for, in the order asked.
+// One background thread rasterising the pictures asked for, in the order asked (a picture wanted
+// on screen now goes first). Where the canvas can make its images on any thread, `prepare` does it
+// here too, so that the drawing thread only takes them. `delivered` is called on the loader's
+// thread after each picture is ready.
 class PictureLoader {
 public:
-    explicit PictureLoader(std::string assetDir) : assetDir_(std::move(assetDir)) {}
+    using Prepare = std::function<std::unique_ptr<CanvasImage>(SDL_Surface*)>;
+    explicit PictureLoader(std::string assetDir, Prepare prepare = {}, std::function<void()> delivered = {})
+        : assetDir_(std::move(assetDir)), prepare_(std::move(prepare)), delivered_(std::move(delivered)) {}
     ~PictureLoader();
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    // Asks for a picture at a scale; asking again for one already asked is nothing (false).
-    bool want(const std::string& key, double sx, double sy);
-    // The pictures finished since the last call; the caller owns their surfaces.
+    // Asks for a picture at a scale; asking again for one already asked is nothing (false), but
+    // `first` moves one still waiting to the front of the queue.
+    bool want(const std::string& key, double sx, double sy, bool first = false);
+    // The pictures finished since the last call.
     std::map<std::string, RasterPicture> takeReady();
+    bool hasReady();
     // Forgets what is asked and not started, and what is ready (the scale changed).
     void forget();
     // Whether a picture asked for is still being rasterised or waits to be.
@@ -54,8 +70,11 @@ private:
     struct Job {
         std::string key;
         double sx, sy;
+        bool first;  // wanted on screen now
     };
     std::string assetDir_;
+    Prepare prepare_;
+    std::function<void()> delivered_;
     std::thread thread_;
     std::mutex m_;
     std::condition_variable wake_;

@@ -313,6 +313,8 @@ public:
         w = s ? s->w : 0, h = s ? s->h : 0;
     }
 
+    // Touches nothing of the canvas: only the new image.
+    bool uploadsOnAnyThread() const override { return true; }
     std::unique_ptr<CanvasImage> upload(SDL_Surface* src) override {
         // 32-bit pictures are read as they are; anything else is converted first.
         SDL_Surface* s = src;

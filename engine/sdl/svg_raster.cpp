@@ -66,9 +66,10 @@ SDL_Surface* load(const std::string& svg, int W, int H) {
 
 }  // namespace
 
-SDL_Surface* rasteriseSvg(const std::string& svg, double w, double h, int W, int H) {
+SDL_Surface* rasteriseSvg(const std::string& svg, double w, double h, int W, int H, int most) {
     Box view = viewBoxOf(svg, w, h);
     int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (most > 0) threads = std::min(threads, most);
     int strips = std::min(threads, H / kStripMinRows);
     if (static_cast<long>(W) * H < kStripMinPixels || strips < 2) return load(framed(svg, view, W, H), W, H);
 

@@ -9,7 +9,7 @@
 namespace sdl {
 
 // The picture `svg`, of declared size w x h, rasterised to W x H pixels (32-bit with alpha), or
-// null with IMG_GetError() telling why.
-SDL_Surface* rasteriseSvg(const std::string& svg, double w, double h, int W, int H);
+// null with IMG_GetError() telling why. On at most `threads` threads (0: as many as help).
+SDL_Surface* rasteriseSvg(const std::string& svg, double w, double h, int W, int H, int threads = 0);
 
 }  // namespace sdl

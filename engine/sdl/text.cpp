@@ -188,22 +188,49 @@ GlyphCache::GlyphCache(Canvas& canvas, FontFace regular, std::optional<FontFace>
 GlyphCache::~GlyphCache() {
     clear();
     for (auto& [k, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+        if (f.first) TTF_CloseFont(f.first);
 }
 
 void GlyphCache::clear() {
-    for (auto& [k, g] : glyphs_) {
-        if (!g.image) continue;
-        canvas_.release(*g.image);
-        delete g.image;
-    }
+    for (auto& [k, g] : glyphs_) drop(g);
     glyphs_.clear();
+    bytes_ = 0;
+}
+
+void GlyphCache::drop(Glyph& g) {
+    if (!g.image) return;
+    canvas_.release(*g.image);
+    delete g.image;
+    g.image = nullptr;
+}
+
+void GlyphCache::newDraw(size_t budget) {
+    ++draw_;
+    if (bytes_ <= budget) return;
+    // The least recently drawn first; never one drawn in the last draw (it is on the stage).
+    std::vector<std::pair<uint64_t, Key>> old;
+    for (auto& [k, g] : glyphs_)
+        if (g.drawnIn + 1 < draw_) old.emplace_back(g.drawnIn, k);
+    std::sort(old.begin(), old.end());
+    for (auto& [when, k] : old) {
+        if (bytes_ <= budget) break;
+        auto it = glyphs_.find(k);
+        bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
+        drop(it->second);
+        glyphs_.erase(it);
+    }
 }
 
 TTF_Font* GlyphCache::font(const FontFace& face, int px, bool synthBold) {
-    auto key = std::make_tuple(face.path, face.index, px, synthBold);
+    // One open face serves every size: each face opened holds its own copy of the font's tables
+    // (about 3 MB for the CJK face), and the game's text comes in a dozen sizes.
+    auto key = std::make_tuple(face.path, face.index, synthBold);
     auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
+    if (it != fonts_.end()) {
+        auto& [f, size] = it->second;
+        if (f && size != px && TTF_SetFontSize(f, px) == 0) size = px;
+        return f;
+    }
     TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), px, face.index);
     if (!f) {
         std::fprintf(stderr, "orrowen: cannot open font %s (face %d): %s\n", face.path.c_str(), face.index, TTF_GetError());
@@ -211,15 +238,18 @@ TTF_Font* GlyphCache::font(const FontFace& face, int px, bool synthBold) {
         TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
         if (synthBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     }
-    fonts_[key] = f;
+    fonts_[key] = {f, px};
     return f;
 }
 
 const GlyphCache::Glyph& GlyphCache::get(char32_t ch, int px, bool bold) {
     px = std::max(1, px);
-    auto key = std::make_tuple(ch, px, bold);
+    Key key{ch, px, bold};
     auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
+    if (it != glyphs_.end()) {
+        it->second.drawnIn = draw_;
+        return it->second;
+    }
 
     const FontFace& face = bold && bold_ ? *bold_ : regular_;
     bool synth = bold && !bold_;
@@ -249,6 +279,8 @@ const GlyphCache::Glyph& GlyphCache::get(char32_t ch, int px, bool bold) {
             }
         }
     }
+    g.drawnIn = draw_;
+    bytes_ += static_cast<size_t>(g.w) * g.h * 4;
     return glyphs_.emplace(key, g).first->second;
 }
 

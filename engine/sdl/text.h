@@ -66,6 +66,7 @@ public:
         int left = 0;                    // texture's left edge relative to the pen, pixels
         int ascent = 0;                  // texture's top edge above the baseline, pixels
         int advance = 0;                 // pixels
+        uint64_t drawnIn = 0;            // the last draw that asked for it
     };
 
     GlyphCache(Canvas& canvas, FontFace regular, std::optional<FontFace> bold);
@@ -73,22 +74,31 @@ public:
     GlyphCache(const GlyphCache&) = delete;
     GlyphCache& operator=(const GlyphCache&) = delete;
 
-    // The glyph of ch at a pixel size; rendered the first time it is asked for.
+    // The glyph of ch at a pixel size; rendered the first time it is asked for. The reference
+    // holds until the next newDraw().
     const Glyph& get(char32_t ch, int pixelSize, bool bold);
+    // A new draw begins: the glyphs least recently drawn are let go until the rest fit in
+    // `budget` bytes, never one the last draw asked for.
+    void newDraw(size_t budget);
     // Drops every glyph (the window's scale changed, so the sizes in use did too).
     void clear();
     size_t size() const { return glyphs_.size(); }
+    size_t bytes() const { return bytes_; }  // of the glyphs' images
 
     // Glyphs rendered since the program started, over every cache.
     static long rasterisations();
 
 private:
+    using Key = std::tuple<char32_t, int, bool>;
     TTF_Font* font(const FontFace& face, int pixelSize, bool synthBold);
+    void drop(Glyph& g);
     Canvas& canvas_;
     FontFace regular_;
     std::optional<FontFace> bold_;
-    std::map<std::tuple<char32_t, int, bool>, Glyph> glyphs_;
-    std::map<std::tuple<std::string, int, int, bool>, TTF_Font*> fonts_;
+    std::map<Key, Glyph> glyphs_;
+    size_t bytes_ = 0;
+    uint64_t draw_ = 1;
+    std::map<std::tuple<std::string, int, bool>, std::pair<TTF_Font*, int>> fonts_;  // with the size it is set to
     std::map<char32_t, std::optional<FontFace>> fallback_;
 };
 

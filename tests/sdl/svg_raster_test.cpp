@@ -93,7 +93,6 @@ TEST(SvgRaster, ACutOrGarbledFileIsToldAsNotAReadableSvg) {
     for (auto& [name, content] : files) {
         sdl::RasterPicture p = sdl::rasterisePicture(dir.string(), std::string("test/") + name, 1, 1);
         EXPECT_FALSE(p.surface) << name;
-        if (p.surface) SDL_FreeSurface(p.surface);
     }
     std::string err = ::testing::internal::GetCapturedStderr();
     for (auto& [name, content] : files)

@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "first_line.h"
@@ -95,6 +96,9 @@ int main(int argc, char** argv) {
     {
         sdl::GlyphCache glyphs(*canvas, *face, bold);
         sdl::Painter painter(*canvas, assets, glyphs);
+        if (const char* b = std::getenv("BENCH_BUDGET_FRAMES")) painter.setBudgetFrames(std::atof(b));
+        // As in the window: what the game will show soon is made ready in the background.
+        stage.onPrefetch = [&painter](const std::string& key) { painter.prefetch(key); };
 
         if (allPictures) {
             // Every picture once, on a clip of its own over the stage, a few at a time.
@@ -103,6 +107,7 @@ int main(int argc, char** argv) {
             fs::path dir = fs::path(assets) / "pictures";
             for (auto& e : fs::recursive_directory_iterator(dir))
                 if (e.path().extension() == ".svg") keys.push_back(fs::relative(e.path(), dir).replace_extension().string());
+            painter.setWaitForPictures(true);
             for (size_t k = 0; k < keys.size(); k += 8) {
                 std::vector<eng::DisplayObject*> shown;
                 for (size_t j = k; j < std::min(keys.size(), k + 8); ++j) {
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
                 canvas->present();
                 for (auto* o : shown) root->removeChild(o);
             }
+            painter.setWaitForPictures(false);
             std::printf("pictures=%zu ", keys.size());
         }
         // The busy moment, started again every 90 frames.
@@ -153,6 +159,8 @@ int main(int argc, char** argv) {
         }
         std::vector<double> drawMs, frameMs;
         const int warm = 180;
+        long rasterisedBefore = 0;
+        int lacking = 0;  // timed frames drawn without a picture they should show (not ready yet)
         for (int f = 0; f < warm + frames; ++f) {
             if (f % 90 == 0) busy();
             stage.advance(1000.0 / 60);
@@ -164,14 +172,22 @@ int main(int argc, char** argv) {
             auto t1 = Clock::now();
             canvas->present();
             auto t2 = Clock::now();
-            if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0));
+            if (f == warm) rasterisedBefore = sdl::pictureRasterisations();
+            if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0)), lacking += painter.lacking();
             SDL_Event e;
             while (SDL_PollEvent(&e)) {}
+            // Paced like the window at 60 frames a second, so that the loader has the wall time
+            // the game would give it.
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
         }
+        std::printf("rasterised_while_timed=%ld frames_lacking=%d pictures_kept_mb=%.1f budget_mb=%.1f ",
+                    sdl::pictureRasterisations() - rasterisedBefore, lacking,
+                    painter.keptBytes() / 1048576.0, painter.budgetBytes() / 1048576.0);
         std::printf("renderer=%s output=%dx%d frames=%d draw_median_ms=%.2f draw_p99_ms=%.2f frame_median_ms=%.2f frame_p99_ms=%.2f frame_max_ms=%.2f\n",
                     canvas->name(), ow, oh, frames, pct(drawMs, 0.5), pct(drawMs, 0.99), pct(frameMs, 0.5), pct(frameMs, 0.99),
                     pct(frameMs, 1.0));
         root->stopTypewriter();
+        stage.onPrefetch = nullptr;
         std::ifstream status("/proc/self/status");
         for (std::string ln; std::getline(status, ln);)
             if (ln.rfind("VmHWM:", 0) == 0) std::printf("peak_rss_mb=%.1f\n", std::atof(ln.c_str() + 6) / 1024);

@@ -1,6 +1,9 @@
 #!/bin/sh
 # Builds a Release build in ../build-bench (or $BENCH_BUILD) and runs every benchmark, printing
-# the table kept in docs/PERFORMANCE.md. Exit status 1 when a figure misses its target.
+# the table kept in docs/PERFORMANCE.md: each figure's median of three runs or more, its spread and
+# the load average. Exit status 1 only when a figure misses its target on a quiet machine (a
+# timing missed while the 1-minute load average was above half the processors is told, not
+# counted; memory always counts).
 #   sh tools/bench/run.sh [--quick]
 set -eu
 cd "$(dirname "$0")/../.."
