@@ -30,6 +30,7 @@ RATE = 44100
 MARGIN_DB = 8.0        # voice RMS over the RMS of the ducked music under it
 ATTACK_S = 0.3         # the music is still gliding down this long after a voice starts
 BLOCK = 1024           # frames the mixer mixes at a time
+SEARCH_BLOCKS = 8      # how many blocks before the logged one a voice may have started (twice that after)
 # The mixer takes a new volume per block, and the game hands it one every 1/60 s: the curve itself
 # moves at most 1.1 dB per block, but a busy frame loop can put three updates into one block.
 MAX_STEP_DB = 2.5
@@ -120,8 +121,12 @@ def biggest_music_step(log, windows):
 def measure_voice(mix, start_candidates, until, voice):
     """Lines the decoded voice up with the mix (the start frame that leaves the least of it) and
     returns (voice dB, under dB, before dB, fitted gain)."""
+    # A cue sounds from the start of a mixed block. The log names the block it was asked in, but on
+    # a loaded machine the mixer can run some blocks ahead of or behind the game's call: every block
+    # start near it is tried.
+    starts = {c + k * BLOCK for c in start_candidates for k in range(-SEARCH_BLOCKS, 2 * SEARCH_BLOCKS + 1)}
     best = None
-    for start in sorted(set(start_candidates)):
+    for start in sorted(v for v in starts if v >= 0):
         n = min(len(voice), until - start, len(mix) // 2 - start)
         a0 = int(ATTACK_S * RATE)
         if n <= a0 + RATE // 10:
