@@ -1,5 +1,7 @@
 #include "audio.h"
 
+#include <algorithm>
+
 #include "stage.h"
 
 namespace eng {
@@ -59,11 +61,14 @@ void SoundClip::duckFor(double lengthMs) {
 }
 
 void SoundClip::followDucking() {
-    if (following_ || !Stage::exists()) return;
+    if (!Stage::exists()) return;
     auto& stage = Stage::current();
-    following_ = true;
-    stage.clock().at(stage.now() + kFollowMs, [this] {
-        following_ = false;
+    // A new voice or a stop changes the curve: the step already waiting for the old one is dropped.
+    int mine = ++followGeneration_;
+    // While the music rests fully down under a voice nothing changes: the next step is the release.
+    double next = std::max(stage.now() + kFollowMs, ducking_.stillUntil(stage.now()));
+    stage.clock().at(next, [this, mine] {
+        if (mine != followGeneration_) return;
         if (auto* o = out()) o->setVolume(channel_, heardVolume());
         if (ducking_.moving(Stage::current().now())) followDucking();
     }, weak_from_this());

@@ -56,7 +56,7 @@ private:
     double volume_ = 1;
     std::weak_ptr<SoundClip> ducks_;
     Ducking ducking_;
-    bool following_ = false;
+    int followGeneration_ = 0;  // the pending follow step that is still current
     bool speaking_ = false;
 };
 

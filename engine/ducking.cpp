@@ -43,4 +43,9 @@ double Ducking::gain(double t) const {
 
 bool Ducking::moving(double t) const { return levelDb(t) < 0 || t < endT_ + shape_.holdMs; }
 
+double Ducking::stillUntil(double t) const {
+    double releaseAt = endT_ + shape_.holdMs;
+    return t < releaseAt && levelDb(t) <= shape_.depthDb ? releaseAt : t;
+}
+
 }  // namespace eng

@@ -27,6 +27,9 @@ public:
     double gain(double t) const;
     // Whether the gain still changes after t (false once the music is back at full level).
     bool moving(double t) const;
+    // When the gain next changes after t: the end of the hold while the music rests fully down
+    // under a voice, else t itself.
+    double stillUntil(double t) const;
 
 private:
     double levelDb(double t) const;

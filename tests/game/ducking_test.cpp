@@ -91,6 +91,15 @@ TEST_F(MusicUnderVoice, AVoiceReplacedByTheNextKeepsTheMusicDownUntilTheLastEnds
     EXPECT_NEAR(heard(), 1, 1e-9);
 }
 
+TEST_F(MusicUnderVoice, AVoiceCutShortWhileTheMusicRestsDownBringsItBackFromTheCut) {
+    ASSERT_TRUE(advanceTo(12));  // a 3 s voice
+    wait(1);
+    ASSERT_NEAR(heard(), kDucked, 1e-9);
+    root->clip("se_mc")->gotoAndStop("无");  // as the backlog's close stops a voice it played again
+    wait(kBackAfter);
+    EXPECT_NEAR(heard(), 1, 1e-9) << "back by hold and release after the cut, not after the voice's full length";
+}
+
 TEST_F(MusicUnderVoice, ALoadOrAChangeOfScreenWhileAVoiceSoundsDoesNotLeaveTheMusicDown) {
     mixer.voiceMs = 12000;  // long enough to sound across each seam
     ASSERT_TRUE(advanceTo(11));

@@ -243,8 +243,11 @@ TEST_F(Seams, NoOverlayOfThePlayScreenRidesIntoAnotherScreen) {
         for (const char* o : {"tsk_mc", "cd_mc", "qrk_mc"}) EXPECT_FALSE(shown(o)) << o;
         EXPECT_FALSE(root->confirmPending());
         EXPECT_FALSE(spaceLive());
-        for (auto& b : c.dead)
-            if (root->obj(b)) EXPECT_FALSE(click(b)) << b;
+        for (auto& b : c.dead) {
+            if (root->obj(b)) {
+                EXPECT_FALSE(click(b)) << b;
+            }
+        }
         if (c.screen == kTitle) {
             EXPECT_TRUE(root->sb_mc->visible) << "the title has its pointer";
             wait(2.5);

@@ -7,9 +7,9 @@ Checks the row form, the counts the engine and the chapter-one script rely on
 (sizes, intervals, speakers, portraits, expressions, female wordings, the name
 placeholder), text lengths and the dialogue-box limits, the lines that carry a
 voice cue, the portraits that are on stage when a row sets their expression,
-the choice table with its codes, placeholders and place pictures, and the
-house style of story_style (full-width punctuation, narration that speaks to
-the player as 你, answers followed by a new line).
+and the choice table (codes, placeholders, place pictures). It also holds the
+house style of story_style: full-width punctuation, narration that speaks to
+the player as 你, and answers followed by a new line.
 Prints one line per problem and exits 1 if there is any.
 """
 import collections

@@ -6,9 +6,9 @@ Usage: python3 tools/story/check_a02.py [ASSETS_STORY_DIR]
 Every rule the engine and the chapter-two script rely on is checked: row form,
 counts of sizes, intervals, speakers, portraits and expressions, the name
 placeholder, text lengths and the box limits, the voice-cue lines, and the
-choice table with its codes, placeholders and place pictures, and the house
-style of story_style (full-width punctuation, narration that speaks to the
-player as 你, answers followed by a new line).
+choice table (codes, placeholders, place pictures). It also holds the house
+style of story_style: full-width punctuation, narration that speaks to the
+player as 你, and answers followed by a new line.
 Prints one line per problem and exits 1 if there is any.
 """
 import collections
