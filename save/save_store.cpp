@@ -81,6 +81,15 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
     return s;
 }
 
+std::shared_ptr<SaveStore> SaveStore::withoutHome(std::ostream& report) {
+    std::shared_ptr<SaveStore> s(new SaveStore);
+    s->memoryOnly_ = true;
+    report << "orrowen: no home folder is known (HOME is not set and the password database gives none), so there is no data "
+              "folder; this run keeps its saves in memory only.\n";
+    s->notice_ = std::string("找不到用户的主文件夹，无法建立存档：") + kMemoryOnly;
+    return s;
+}
+
 // Keeps the unreadable file, and its journal, under a new name (never writing over it) and opens
 // a new store in its place. False when the file cannot be moved: the run then keeps to memory.
 bool SaveStore::setAsideAndStartAfresh(Attempt& a, std::ostream& report) {

@@ -26,6 +26,8 @@ class SaveStore {
 public:
     // Opens (or creates) the store file in `folder`, making the folder when it is missing.
     static std::shared_ptr<SaveStore> open(const std::string& folder, std::ostream& report);
+    // A store for this run only, when the player has no home folder to keep a data folder in.
+    static std::shared_ptr<SaveStore> withoutHome(std::ostream& report);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;

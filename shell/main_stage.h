@@ -207,7 +207,7 @@ public:
     // Slot cache, per slot: its SlotRecord, then the PortraitStates of rcpn, ldpl, tstr, plnr,
     // grcr, boss, artr; the very records the store holds (nullptr for a key it lacks).
     std::vector<std::vector<std::shared_ptr<const struct StoreValue>>> cdsj;
-    std::string saveFolder() const;  // GameConfig::dataDir, else $XDG_DATA_HOME/orrowen, else ~/.local/share/orrowen
+    std::string saveFolder() const;  // GameConfig::dataDir, else the player's data folder; "" when there is no home
     void openStore();                // opens the store once; first start writes the nine empty slots
     void closeStore();               // the platform's exit: writes back what is not on disk and closes
     void tellStoreNotice();          // on the title, once: a tip about a store set aside, in use or in memory
