@@ -70,7 +70,7 @@ public:
     void close();
 
 private:
-    enum class Failure { None, InUse, DiskFull, NotAStore, Other };
+    enum class Failure { None, InUse, DiskFull, NotAStore, Damaged, Other };
     struct Attempt {
         Failure failure = Failure::None;
         std::string why;
@@ -78,6 +78,11 @@ private:
     SaveStore() = default;
     Attempt openFile();
     Attempt loadAll();
+    Attempt checkOurs();
+    Attempt checkWhole();
+    void rebuildIndexes(Attempt& a, std::ostream& report);
+    bool writable(const std::string& folder) const;
+    void keepReadOnly(const std::string& folder, std::ostream& report);
     Attempt failed(int rc);
     bool setAsideAndStartAfresh(Attempt& a, std::ostream& report);
     void keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report);
