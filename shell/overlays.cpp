@@ -4,9 +4,9 @@
 // modal ones that are open and cancels the sequences of the moment it replaces.
 #include <algorithm>
 
+#include "common/story_data.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
-#include "story/story_data.h"
 
 namespace game {
 
