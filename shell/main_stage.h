@@ -301,6 +301,7 @@ private:
     void enterPlay();
     void enterEnding();
     std::shared_ptr<eng::Timer> typewriter_;
+    std::weak_ptr<eng::Stage> stageRef_;  // whether `stage` is still there as this root goes
 };
 
 }  // namespace game

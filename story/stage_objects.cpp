@@ -147,7 +147,9 @@ Made makePlaceHint(MainStage&, const std::string&) {
     Clip* raw = h.get();
     h->setAction(1, [raw] { raw->stop(); });
     h->setAction(300, [raw] {
-        auto& tw = Stage::current().tweens();
+        Stage* stage = raw->stage();
+        if (!stage) return;
+        auto& tw = stage->tweens();
         tw.fromTo(*raw, Prop::X, 151, 0, 2, Ease::BackOut);
         tw.fromTo(*raw, Prop::Alpha, 1, 0, 2, Ease::BackOut);
     });

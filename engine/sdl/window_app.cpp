@@ -193,7 +193,7 @@ struct Session {
                     f->text = eng::utf8::prefix(f->text, n - 1);
                     eng::Event ev{eng::Ev::TextInput, f, nullptr, stage.pointerX(), stage.pointerY(), 0};
                     f->dispatch(ev);
-                    eng::Stage::touch();
+                    stage.markDirty();
                     return true;
                 }
             }
