@@ -63,9 +63,16 @@ void 存档面板::open(bool saving) {
     fj->存档整合();
     for (int n = 0; n < kSlotCount; ++n) {
         cdsz[n]->on(Ev::Click, "点击存档", [this](const Event& e) { 点击存档(e); });
-        cdsz[n]->fill(fj->cdsj[n][0].get(), slotDamaged(fj->lso.get(), n));
+        show(n);
     }
     fj->note("panel_open", "\"panel\":\"cd_mc\",\"mode\":" + Trace::quote(ccdq));
+}
+
+void 存档面板::show(int n) {
+    shown_.resize(kSlotCount);
+    shown_[n].clear();
+    for (auto& key : slotKeys(n)) shown_[n].push_back({key, fj->lso->textOf(key)});
+    cdsz[n]->fill(fj->cdsj[n][0].get(), slotDamaged(fj->lso.get(), n));
 }
 
 void 存档面板::点击存档(const Event& e) {
@@ -113,7 +120,16 @@ std::string 存档面板::存储信息(DisplayObject& card) {
         records.push_back({slotKey(kSlotPortraits[k], n), portraitState(pose)});
     }
     // One transaction, durable before the player is told.
-    auto saved = m.lso ? m.lso->put(records) : SaveStore::Saved::Failed;
+    shown_.resize(kSlotCount);
+    auto saved = m.lso ? m.lso->put(records, shown_[n]) : SaveStore::Saved::Failed;
+    auto keys = slotKeys(n);
+    if (saved == SaveStore::Saved::Changed) {
+        if (static_cast<int>(m.cdsj.size()) > n)
+            for (size_t k = 0; k < keys.size(); ++k) m.cdsj[n][k] = m.lso->get(keys[k]);
+        show(n);
+        m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":false,\"reason\":\"changed\"");
+        return "未保存：这一栏刚被另一个游戏窗口存过。\n卡片已换成新的内容，仍要覆盖请再存一次。";
+    }
     if (saved == SaveStore::Saved::Failed) {
         m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":false");
         auto why = m.lso ? m.lso->problem() : SaveStore::Problem::CannotWrite;
@@ -121,10 +137,9 @@ std::string 存档面板::存储信息(DisplayObject& card) {
                : why == SaveStore::Problem::DiskFull ? "保存失败：磁盘已满。"
                                                      : "保存失败：无法写入存档。";
     }
-    auto keys = slotKeys(n);
     if (static_cast<int>(m.cdsj.size()) > n)
         for (size_t k = 0; k < keys.size(); ++k) m.cdsj[n][k] = m.lso->get(keys[k]);
-    cdsz[n]->fill(m.lso->get(keys[0]).get());
+    show(n);
     m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + m.stateJson());
     return saved == SaveStore::Saved::OnDisk ? "保存成功！" : "已保存在内存中，退出游戏后不会保留。";
 }

@@ -67,7 +67,9 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     int n = -1;
     for (int k = 0; k < static_cast<int>(cards.size()); ++k)
         if (cards[k] && cards[k]->name == card.name) n = k;
-    if (n < 0 || n >= static_cast<int>(fj.cdsj.size())) return;
+    if (n < 0) return;
+    fj.存档整合();  // what the store holds now, though another copy of the game saved since the card showed it
+    if (n >= static_cast<int>(fj.cdsj.size())) return;
     auto records = fj.cdsj[n];  // the records themselves, so that nothing below can change them
     records.resize(8);
     if (slotDamaged(fj.lso.get(), n)) {
