@@ -17,6 +17,25 @@ namespace {
 constexpr double kPanelX = 75, kPanelY = 100;
 constexpr double kCardsX = 26, kCardsY = 100, kStepX = 324, kStepY = 188;
 const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
+
+// A portrait is saved as it will stand once what moves it now has ended: an entrance, a move, a
+// shrink or a shake caught half-way would otherwise be loaded, and stay, where no player saw it
+// at rest.
+PortraitPose restingPose(MainStage& m, Clip& c) {
+    auto& tweens = m.stage.tweens();
+    auto settled = [&](Prop p, double now) { return tweens.settlesAt(c, p).value_or(now); };
+    double x = c.x;
+    for (auto& s : m.shakes)
+        if (s && s->object.lock().get() == &c && s->run.running()) x = s->homeX;
+    PortraitPose pose;
+    pose.visible = c.visible;
+    pose.frame = c.currentFrame();
+    pose.x = settled(Prop::X, x);
+    pose.scaleX = settled(Prop::ScaleX, c.scaleX);
+    pose.scaleY = settled(Prop::ScaleY, c.scaleY);
+    pose.alpha = settled(Prop::Alpha, c.alpha);
+    return pose;
+}
 }  // namespace
 
 存档面板::存档面板() : Clip("cd_mc", 1) {
@@ -112,11 +131,7 @@ std::string 存档面板::存储信息(DisplayObject& card) {
     std::vector<std::pair<std::string, StoreValue>> records{{slotKey("sj", n), slotRecord(p)}};
     for (int k = 0; k < 7; ++k) {
         PortraitPose pose;
-        if (auto* c = m.clip(kPortraitClips[k])) {
-            pose.visible = c->visible;
-            pose.frame = c->currentFrame();
-            pose.x = c->x, pose.scaleX = c->scaleX, pose.scaleY = c->scaleY, pose.alpha = c->alpha;
-        }
+        if (auto* c = m.clip(kPortraitClips[k])) pose = restingPose(m, *c);
         records.push_back({slotKey(kSlotPortraits[k], n), portraitState(pose)});
     }
     // One transaction, durable before the player is told.

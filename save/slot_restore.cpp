@@ -1,11 +1,13 @@
 #include "save/slot_restore.h"
 
+#include <cmath>
 #include <map>
 
 #include "save/slot_card.h"
 #include "save/slot_records.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "story/portrait_entrance.h"
 #include "story/script.h"
 
 namespace game {
@@ -15,6 +17,20 @@ using namespace eng;
 namespace {
 
 const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
+
+// Earlier versions saved a portrait that was still entering half-way (x 624.7 and alpha 0.87 for
+// the receptionist 1.1 s into her entrance), and the load left it there for good. Such a pose lies
+// on the entrance's line, which no portrait at rest does: it loads where the entrance ends.
+PortraitPose settledEntrance(PortraitPose p, double stageWidth) {
+    using namespace portrait_entrance;
+    if (!p.visible || p.alpha == kToAlpha) return p;
+    double e = (p.alpha - kFromAlpha) / (kToAlpha - kFromAlpha);
+    double onTheWay = fromX(stageWidth) + (toX(stageWidth) - fromX(stageWidth)) * e;
+    if (std::abs(p.x - onTheWay) > 0.5) return p;
+    p.x = toX(stageWidth);
+    p.alpha = kToAlpha;
+    return p;
+}
 
 // The money, affinity and strength changes that the flow step after a restore will make, found by
 // walking the chapter's rules the way the flow driver does (jumps move on to the target's rules,
@@ -126,7 +142,7 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     for (int k = 0; k < 7; ++k) {
         auto* c = fj.clip(kPortraitClips[k]);
         if (!c) continue;
-        PortraitPose pose = readPortrait(records[1 + k].get());
+        PortraitPose pose = settledEntrance(readPortrait(records[1 + k].get()), fj.W());
         fj.stage.tweens().killManaged(*c);
         c->visible = pose.visible;
         c->gotoAndStop(pose.frame);
