@@ -16,7 +16,6 @@ using namespace eng;
 namespace {
 constexpr double kPanelX = 75, kPanelY = 100;
 constexpr double kCardsX = 26, kCardsY = 100, kStepX = 324, kStepY = 188;
-const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
 }  // namespace
 
 存档面板::存档面板() : Clip("cd_mc", 1) {
@@ -105,7 +104,7 @@ std::string 存档面板::存储信息(DisplayObject& card) {
     std::vector<std::pair<std::string, StoreValue>> records{{slotKey("sj", n), slotRecord(p)}};
     for (int k = 0; k < 7; ++k) {
         PortraitPose pose;
-        if (auto* c = m.clip(kPortraitClips[k])) {
+        if (auto* c = m.clip(portraitClip(*slotOrder()[k]))) {
             pose.visible = c->visible;
             pose.frame = c->currentFrame();
             pose.x = c->x, pose.scaleX = c->scaleX, pose.scaleY = c->scaleY, pose.alpha = c->alpha;

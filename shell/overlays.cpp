@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "common/story_data.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
 
