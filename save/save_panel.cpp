@@ -16,8 +16,6 @@ using namespace eng;
 namespace {
 constexpr double kPanelX = 75, kPanelY = 100;
 constexpr double kCardsX = 26, kCardsY = 100, kStepX = 324, kStepY = 188;
-const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
-
 // A portrait is saved as it will stand once what moves it now has ended: an entrance, a move, a
 // shrink or a shake caught half-way would otherwise be loaded, and stay, where no player saw it
 // at rest.
@@ -131,7 +129,7 @@ std::string 存档面板::存储信息(DisplayObject& card) {
     std::vector<std::pair<std::string, StoreValue>> records{{slotKey("sj", n), slotRecord(p)}};
     for (int k = 0; k < 7; ++k) {
         PortraitPose pose;
-        if (auto* c = m.clip(kPortraitClips[k])) pose = restingPose(m, *c);
+        if (auto* c = m.clip(portraitClip(*slotOrder()[k]))) pose = restingPose(m, *c);
         records.push_back({slotKey(kSlotPortraits[k], n), portraitState(pose)});
     }
     // One transaction, durable before the player is told.

@@ -12,11 +12,11 @@
 #include "display.h"
 #include "sequence.h"
 #include "stage.h"
+#include "common/backlog_record.h"
+#include "common/dialogue_line.h"
+#include "common/play_state.h"
+#include "common/story_data.h"
 #include "shell/overlays.h"
-#include "shell/play_state.h"
-#include "story/dialogue_line.h"
-#include "story/story_data.h"
-#include "ui/backlog.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ class MainStage : public eng::Clip, public PlayState {
 public:
     MainStage(eng::Stage& stage, GameConfig config, StoryData story);
     ~MainStage() override;
-    // Makes the root for the loaded story, puts it on the stage and boots it.
+    // Makes the root for the loaded story, puts it on the stage and boots it (story/game_data.cpp).
     static std::shared_ptr<MainStage> start(eng::Stage& stage, GameConfig config, const GameData& data,
                                             Trace* trace = nullptr);
     // Frame 1: scaling, pointer, loading. Call once after the root is set on the stage.
@@ -212,7 +212,8 @@ public:
     void 显示过渡();
 
     // ---- shop
-    void 显示商店();
+    // Opens the shop; `afterLeaving` is the story's next step once the player has left it.
+    void 显示商店(std::function<void()> afterLeaving);
     bool shopOpen() const;
     void closeShop();  // the shop leaves at once without a step of the story
 
