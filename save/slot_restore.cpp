@@ -14,7 +14,6 @@ using namespace eng;
 
 namespace {
 
-const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
 
 // The money, affinity and strength changes that the flow step after a restore will make, found by
 // walking the chapter's rules the way the flow driver does (jumps move on to the target's rules,
@@ -47,16 +46,7 @@ std::map<std::string, int> replayedChanges(const MainStage& m) {
 // Takes them back beforehand, so that the step adds them to what was saved and not twice.
 void withholdReplayedChanges(MainStage& m) {
     for (auto& [field, delta] : replayedChanges(m)) {
-        int* f = field == "rmb"    ? &m.rmb
-                 : field == "rcpn" ? &m.rcpn
-                 : field == "ldpl" ? &m.ldpl
-                 : field == "tstr" ? &m.tstr
-                 : field == "plnr" ? &m.plnr
-                 : field == "artr" ? &m.artr
-                 : field == "boss" ? &m.boss
-                 : field == "hp"   ? &m.hp
-                                   : nullptr;
-        if (f) *f -= delta;
+        if (int* f = m.stat(field)) *f -= delta;
     }
 }
 
@@ -122,7 +112,7 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     fj.地点提示(p.place);
     fj.背景CG(p.background);
     for (int k = 0; k < 7; ++k) {
-        auto* c = fj.clip(kPortraitClips[k]);
+        auto* c = fj.clip(portraitClip(*slotOrder()[k]));
         if (!c) continue;
         PortraitPose pose = readPortrait(records[1 + k].get());
         fj.stage.tweens().killManaged(*c);

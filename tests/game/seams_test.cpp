@@ -191,7 +191,7 @@ TEST_F(Seams, TheShopOpensOnceAndALoadClosesIt) {
     auto* keeper = root->obj("grcr_mc");
     wait(1.1);
     double keeperY = keeper->y;
-    root->显示商店();  // the shop's line run again while it is open
+    root->显示商店([] {});  // the shop's line run again while it is open
     wait(1.1);
     EXPECT_EQ(keeper->y, keeperY) << "the shopkeeper steps aside once";
     // A restore that finds the shop open (its panel reached from code: the buttons are hidden in
