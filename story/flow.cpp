@@ -74,7 +74,7 @@ void MainStage::runAction(const Action& a, int line) {
     } else if (v == "sfx") {
         音效(g[0]);
     } else if (v == "voice") {
-        配音(g[0]);
+        voiceWithLine(g[0]);
     } else if (v == "music") {
         BGM切换(g[0]);
     } else if (v == "tip") {
