@@ -80,7 +80,7 @@ void MainStage::runAction(const Action& a, int line) {
     case Verb::Night: 天黑(a.get<act::Fade>().seconds); break;
     case Verb::Day: 天亮(a.get<act::Fade>().seconds); break;
     case Verb::Effect: 音效(text()); break;
-    case Verb::Voice: 配音(text()); break;
+    case Verb::Voice: voiceWithLine(text()); break;
     case Verb::Music: BGM切换(text()); break;
     case Verb::Tip: 上浮提示(text()); break;
     case Verb::Jump: i = a.get<act::Line>().line; break;
@@ -200,6 +200,7 @@ void MainStage::游戏结束() {
             o->off(Ev::Click, key);
             o->visible = false;
         }
+    off(Ev::Wheel, "鼠标滚轮");  // nor a backlog to open: the fade leads into the ending
     auto run = endSeq.restart();
     auto* zz = obj("zz_mc");
     run.to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
