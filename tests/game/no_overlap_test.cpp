@@ -46,6 +46,8 @@ Rect drawn(const eng::DisplayObject& o) {
         r.add(onStage(o, 0, 0, s->w, s->h));
     } else if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
         r.add(onStage(o, 0, 0, b->w, b->h));
+    } else if (auto* t = dynamic_cast<const eng::TextField*>(&o); t && !t->text.empty()) {
+        r.add(onStage(o, 0, 0, t->w, t->h));
     }
     for (auto& ch : o.children()) r.add(drawn(*ch));
     return r;
@@ -53,6 +55,47 @@ Rect drawn(const eng::DisplayObject& o) {
 
 class NoOverlap : public GameFixture {
 protected:
+    // The newest floating tip on the stage (the tips carry a plate; staff-roll rows do not).
+    eng::DisplayObject* newestTip() {
+        eng::DisplayObject* tip = nullptr;
+        for (auto& c : root->children())
+            if (c->name == "提示信息" && c->child("plate")) tip = c.get();
+        return tip;
+    }
+    // Follows the newest tip from its start to its end: while it shows, it covers none of `clear`.
+    void tipKeepsClear(const std::string& what, const std::vector<const eng::DisplayObject*>& clear) {
+        auto* tip = newestTip();
+        ASSERT_TRUE(tip) << what;
+        std::weak_ptr<eng::DisplayObject> ref = tip->weak_from_this();
+        int shown = 0;
+        for (double t = 0; t < 4.3 && !ref.expired(); t += 0.05) {
+            if (tip->visible && tip->alpha > 0.02) {
+                ++shown;
+                Rect r = drawn(*tip);
+                for (auto* o : clear)
+                    EXPECT_FALSE(r.overlaps(drawn(*o))) << what << " at " << t << " s: the tip " << r << " covers " << o->path() << " "
+                                                        << drawn(*o);
+            }
+            wait(0.05);
+        }
+        EXPECT_GT(shown, 40) << what;
+    }
+    void openShop(int zs, int rmb) {
+        root->zs = zs;
+        root->rmb = rmb;
+        root->i = zs == 1 ? 211 : 357;
+        root->第一流程();
+        wait(1.1);
+        ASSERT_TRUE(root->shopOpen());
+    }
+    std::vector<const eng::DisplayObject*> shelfRows() {
+        std::vector<const eng::DisplayObject*> out;
+        for (int s = 1; s <= 4; ++s)
+            for (const char* part : {"wpm_txt", "jg_txt", "gm_btn", "djtb_mc"})
+                out.push_back(root->obj("gmk_mc.wpl0" + std::to_string(s) + "_mc." + part));
+        out.push_back(root->obj("tg_btn"));
+        return out;
+    }
     void pointAt(const eng::DisplayObject& o) {
         Rect r = drawn(o);
         stage.pointerMove((r.l + r.r) / 2, (r.t + r.b) / 2);
@@ -128,4 +171,55 @@ TEST_F(NoOverlap, NoStaffRollPlateOverlapsAnother) {
         }
     }
     EXPECT_GT(seen, 1000);
+}
+
+// A tip rests where it hides nothing the player is looking at: "保存成功！" below the nine cards
+// it speaks of, the shop's tips clear of every row's name, price, icon and buy button (and of the
+// gear), in both chapters and for the longest purchase tip.
+TEST_F(NoOverlap, TipsRestClearOfWhatTheySpeakOf) {
+    startNewGame();
+    ASSERT_TRUE(click("dhk_mc.save_btn"));
+    wait(0.5);
+    ASSERT_TRUE(click("cd_mc.cd00_mc"));
+    wait(1.1);
+    ASSERT_TRUE(click("qrk_mc.qr_btn"));
+    std::vector<const eng::DisplayObject*> cards;
+    for (int n = 0; n < 9; ++n) cards.push_back(root->obj("cd_mc.cd0" + std::to_string(n) + "_mc"));
+    tipKeepsClear("保存成功！", cards);
+    ASSERT_TRUE(click("cd_mc.lk_btn"));
+
+    struct Case {
+        const char* what;
+        int zs, rmb, slot;
+    } cases[] = {
+        {"chapter one's refusal", 1, 5000, 2},
+        {"too dear", 2, 100, 3},
+        {"the purchase of the dearest item", 2, 99999, 3},
+    };
+    for (auto& c : cases) {
+        openShop(c.zs, c.rmb);
+        if (std::string(c.what).find("dearest") != std::string::npos) {
+            ASSERT_TRUE(click("gmk_mc.you_btn"));
+            wait(1.7);
+        }
+        ASSERT_TRUE(click("gmk_mc.wpl0" + std::to_string(c.slot) + "_mc.gm_btn"));
+        tipKeepsClear(c.what, shelfRows());
+        root->closeShop();
+    }
+}
+
+// The shop's panel stands clear of the settings gear, and its rows end as far from the panel's
+// right edge as they begin from its left.
+TEST_F(NoOverlap, TheShopStandsClearOfTheGearWithRowsAcrossIt) {
+    startNewGame();
+    openShop(2, 500);
+    auto* shop = root->get<eng::Clip>("gmk_mc");
+    auto size = eng::pictures::size(shop->picture());
+    Rect panel = onStage(*shop, shop->picX, shop->picY, size.w, size.h);
+    Rect gear = drawn(*root->obj("tg_btn"));
+    EXPECT_FALSE(panel.overlaps(gear)) << "the shop " << panel << " runs under the gear " << gear;
+    for (int s = 1; s <= 4; ++s) {
+        Rect row = drawn(*root->get<eng::Clip>("gmk_mc.wpl0" + std::to_string(s) + "_mc"));
+        EXPECT_NEAR(panel.r - row.r, row.l - panel.l, 2) << "row " << s << " " << row << " in " << panel;
+    }
 }
