@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "common/characters.h"
+#include "common/story_data.h"
 #include "shell/game_version.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/text_width.h"
 #include "shell/trace.h"
-#include "story/story_data.h"
 
 namespace game {
 
@@ -29,14 +30,8 @@ constexpr double kRowIntervalMs = 1400;
 constexpr int kSlides = 13;
 constexpr double kReadoutLift = -270;
 
-// The readout's six counters, in the order of its slots, with the roster row of each character.
-struct Counter {
-    const char* key;
-    int MainStage::*field;
-    int rosterRow;
-};
-constexpr Counter kCounters[6] = {{"rcpn", &MainStage::rcpn, 0}, {"ldpl", &MainStage::ldpl, 1}, {"plnr", &MainStage::plnr, 3},
-                                  {"tstr", &MainStage::tstr, 2}, {"artr", &MainStage::artr, 5}, {"boss", &MainStage::boss, 6}};
+// The readout's six counters in the order of its slots: the characters with an affinity.
+constexpr const char* kReadout[6] = {"rcpn", "ldpl", "plnr", "tstr", "artr", "boss"};
 
 // The slideshow is framed on the left and the staff roll rises in its own column on the right, so
 // that no row ever passes over the people in the pictures, and every row reads on the same dark
@@ -164,10 +159,12 @@ Made makeAffinityReadout(MainStage& fj, const std::string& n) {
     auto names = rosterNames(fj.config.assetDir);
     for (int k = 0; k < 6; ++k) {
         double x = 18 + 146 * k;
-        auto name = c->addChild(textField(std::string(kCounters[k].key) + "_name", x, kReadoutLift + 22, 134, 36, 22, kCream, Align::Center));
-        name->text = names[kCounters[k].rosterRow];
-        auto value = c->addChild(textField(std::string(kCounters[k].key) + "_txt", x + 44, kReadoutLift + 76, 76, 44, 30, kInk, Align::Center));
-        value->text = std::to_string(fj.*kCounters[k].field);
+        const Character& who = *character(kReadout[k]);
+        const std::string key = who.key;
+        auto name = c->addChild(textField(key + "_name", x, kReadoutLift + 22, 134, 36, 22, kCream, Align::Center));
+        name->text = names[&who - kCharacters.data()];  // her roster row
+        auto value = c->addChild(textField(key + "_txt", x + 44, kReadoutLift + 76, 76, 44, 30, kInk, Align::Center));
+        value->text = std::to_string(fj.*who.favour);
     }
     return c;
 }

@@ -16,7 +16,6 @@ using namespace eng;
 namespace {
 constexpr double kPanelX = 75, kPanelY = 100;
 constexpr double kCardsX = 26, kCardsY = 100, kStepX = 324, kStepY = 188;
-const char* const kPortraitClips[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc", "grcr_mc", "boss_mc", "artr_mc"};
 }  // namespace
 
 存档面板::存档面板() : Clip("cd_mc", 1) {
@@ -105,7 +104,7 @@ std::string 存档面板::存储信息(DisplayObject& card) {
     std::vector<std::pair<std::string, StoreValue>> records{{slotKey("sj", n), slotRecord(p)}};
     for (int k = 0; k < 7; ++k) {
         PortraitPose pose;
-        if (auto* c = m.clip(kPortraitClips[k])) {
+        if (auto* c = m.clip(portraitClip(*slotOrder()[k]))) {
             pose.visible = c->visible;
             pose.frame = c->currentFrame();
             pose.x = c->x, pose.scaleX = c->scaleX, pose.scaleY = c->scaleY, pose.alpha = c->alpha;
@@ -147,6 +146,7 @@ void MainStage::makeSavePanel() {
     addChild(panel);
     panel->enterCurrentFrame();
     raiseCursor();
+    overlays.add({"cd_mc", {kPlay}, Modal::TakesPointer, [this] { return savePanelOpen(); }, [this] { closeSavePanel(); }});
 }
 
 bool MainStage::savePanelOpen() const {
@@ -167,11 +167,17 @@ void MainStage::showStoryButtons(bool shown) {
 }
 
 void MainStage::显示存档(const Event&) {
-    if (auto* p = get<存档面板>("cd_mc")) p->open(true);
+    if (auto* p = get<存档面板>("cd_mc")) {
+        p->open(true);
+        overlayOpened("cd_mc");
+    }
 }
 
 void MainStage::显示加载(const Event&) {
-    if (auto* p = get<存档面板>("cd_mc")) p->open(false);
+    if (auto* p = get<存档面板>("cd_mc")) {
+        p->open(false);
+        overlayOpened("cd_mc");
+    }
 }
 
 void MainStage::档案提示(DisplayObject& card, const std::string& question) {

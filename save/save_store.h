@@ -26,6 +26,8 @@ class SaveStore {
 public:
     // Opens (or creates) the store file in `folder`, making the folder when it is missing.
     static std::shared_ptr<SaveStore> open(const std::string& folder, std::ostream& report);
+    // A store for this run only, when the player has no home folder to keep a data folder in.
+    static std::shared_ptr<SaveStore> withoutHome(std::ostream& report);
     ~SaveStore();
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
@@ -68,7 +70,7 @@ public:
     void close();
 
 private:
-    enum class Failure { None, InUse, DiskFull, NotAStore, Other };
+    enum class Failure { None, InUse, DiskFull, NotAStore, Damaged, Other };
     struct Attempt {
         Failure failure = Failure::None;
         std::string why;
@@ -76,6 +78,11 @@ private:
     SaveStore() = default;
     Attempt openFile();
     Attempt loadAll();
+    Attempt checkOurs();
+    Attempt checkWhole();
+    void rebuildIndexes(Attempt& a, std::ostream& report);
+    bool writable(const std::string& folder) const;
+    void keepReadOnly(const std::string& folder, std::ostream& report);
     Attempt failed(int rc);
     bool setAsideAndStartAfresh(Attempt& a, std::ostream& report);
     void keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report);

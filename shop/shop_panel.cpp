@@ -6,13 +6,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "common/dialogue_line.h"
+#include "common/story_data.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/sway_arrow.h"
 #include "shell/trace.h"
-#include "story/dialogue_line.h"
-#include "story/story_data.h"
 
 namespace game {
 
@@ -223,8 +224,9 @@ void ShopPanel::fillPage(int page) {
     }
 }
 
-void ShopPanel::显示商店() {
+void ShopPanel::显示商店(std::function<void()> afterLeaving) {
     auto& root = *fj01;
+    afterLeaving_ = std::move(afterLeaving);
     wp_mm.fill(false);
     ym = 1;
     get<TextField>("yema_txt")->text = "1";
@@ -293,17 +295,18 @@ void ShopPanel::离开商店(const Event&) {
 
 void ShopPanel::购物结束() {
     auto& root = *fj01;
+    auto next = std::exchange(afterLeaving_, {});
     close();
-    root.attachSpace();
     if (auto* qr = root.obj("qr_btn")) qr->x = root.W() - 100;
     if (auto* keeper = root.obj("grcr_mc"))
         root.stage.tweens().to(*keeper, {{Prop::X, root.W() / 2}, {Prop::Y, keeper->y - 200}}, 1);
-    root.第一流程();
+    if (next) next();
 }
 
 void ShopPanel::close() {
     auto& root = *fj01;
     bool was = open_;
+    afterLeaving_ = {};  // closed by a restore or a screen change: the story goes on from elsewhere
     stopGuard();
     visible = false;
     open_ = false;
@@ -391,11 +394,14 @@ void ShopPanel::bob(DisplayObject& arrow, double home, double dx) {
 Made makeShop(MainStage& fj, const std::string&) {
     auto p = std::make_shared<ShopPanel>();
     p->attach(fj);
+    // The story waits while it is open; the settings button stays in use over it.
+    MainStage* m = &fj;
+    fj.overlays.add({"gmk_mc", {kPlay}, Modal::StoryWaits, [m] { return m->shopOpen(); }, [m] { m->closeShop(); }});
     return p;
 }
 
-void MainStage::显示商店() {
-    if (auto* shop = get<ShopPanel>("gmk_mc")) shop->显示商店();
+void MainStage::显示商店(std::function<void()> afterLeaving) {
+    if (auto* shop = get<ShopPanel>("gmk_mc")) shop->显示商店(std::move(afterLeaving));
 }
 
 bool MainStage::shopOpen() const {

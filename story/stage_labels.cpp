@@ -16,11 +16,6 @@ const std::vector<std::string>& backgroundLabels() {
     return labels;
 }
 
-const std::vector<std::string>& portraitKeys() {
-    static const std::vector<std::string> keys{"rcpn", "ldpl", "tstr", "plnr", "grcr", "artr", "boss"};
-    return keys;
-}
-
 const std::vector<std::string>& portraitLabels(const std::string& key) {
     // 普通A first: every portrait rests on a calm face until a line says otherwise.
     static const std::map<std::string, std::vector<std::string>> labels{

@@ -2,10 +2,10 @@
 // plays that cue; the music cross-fades on every switch and makes room (ducks) while a voice
 // speaks.
 #include "audio.h"
+#include "common/cue_labels.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
-#include "ui/cue_labels.h"
 
 namespace game {
 
