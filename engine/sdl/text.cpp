@@ -93,6 +93,12 @@ bool noLineEnd(char32_t c) {
     return s.find(c) != std::u32string::npos;
 }
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+// Full-width closing marks, whose ink lies in (or about) their first half: one at the end of a
+// line may hang past its edge by up to half its width.
+bool mayHang(char32_t c) {
+    static const std::u32string s = U"，。、！？：；）』」】》〉〕";
+    return s.find(c) != std::u32string::npos;
+}
 
 }  // namespace
 
@@ -110,7 +116,7 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
         double w = 0;
         for (size_t i = lineStart; i < end; ++i)
             if (!isSpace(g[i].ch)) w = std::max(w, g[i].x + g[i].advance);
-        out.lineWidth[line] = w;
+        out.lineWidth[line] = wrap ? std::min(w, maxWidth) : w;  // a hanging mark is not counted
     };
     auto newLine = [&] {
         ++line;
@@ -131,7 +137,10 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
             continue;
         }
         double a = advance(c);
-        if (wrap && x + a > maxWidth && g.size() > lineStart) {
+        // Rather than pull the word before it down to the next line (a big type's line would end a
+        // few characters short of the others), a closing mark that starts in the line hangs.
+        const bool hangs = mayHang(c) && x + a / 2 <= maxWidth;
+        if (wrap && x + a > maxWidth && !hangs && g.size() > lineStart) {
             if (isSpace(c)) {
                 // A space at the wrap point is swallowed.
                 finishLine(g.size());
