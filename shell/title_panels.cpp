@@ -23,7 +23,7 @@ constexpr uint32_t kCream = 0xFFF6E8FF;
 // The help page's picture, large and centred under its paragraph; the production panel's picture
 // at the right, as tall as the text beside it, its caption under it.
 constexpr double kHelpPictureX = 500, kHelpPictureScale = 1.15;
-constexpr double kProductionPictureX = 950, kProductionPictureScale = 1.5;
+constexpr double kProductionPictureX = 950, kProductionPictureScale = 1.72;
 
 const std::vector<std::string> kAllControls = {"fyz_btn", "fyy_btn", "lhz_btn", "lhy_btn", "exit_btn"};
 
@@ -123,7 +123,7 @@ RosterPanel::RosterPanel(std::string n) : TitlePanel(std::move(n), rosterEntry()
     addChild(body(55, 320));
     // The portrait stands in a window of lighter blue and behind a sill that hides where the
     // picture ends; the sill carries the pose arrows and the pose label, under the figure.
-    auto window = addChild(std::make_shared<Shape>("lh_window", 404, 600, 0x3A4F8670, 18));
+    auto window = addChild(std::make_shared<Shape>("lh_window", 404, 600, 0x9FD3FF38, 18));
     window->x = 394, window->y = 124;
     window->mouseEnabled = false;
     // RosterPortraits: one sub-clip per character, one frame per pose; only the first shows.
@@ -280,7 +280,7 @@ ProductionPanel::ProductionPanel(std::string n) : TitlePanel(std::move(n), produ
     addChild(header("mz_txt", 55, 40, 290, 36));
     addChild(header("xb_txt", 363, 46, 100, 28));
     addChild(header("zy_txt", 473, 46, 400, 28));
-    addChild(body(55, 390));
+    addChild(body(55, 320));
     auto lh = pictureClip("lh_mc", "ui/zzxg_lh", kProductionPictureX, 150);
     lh->picX = -320;
     lh->scaleX = lh->scaleY = kProductionPictureScale;
