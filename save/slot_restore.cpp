@@ -1,11 +1,13 @@
 #include "save/slot_restore.h"
 
+#include <cmath>
 #include <map>
 
 #include "save/slot_card.h"
 #include "save/slot_records.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "story/portrait_entrance.h"
 #include "story/script.h"
 
 namespace game {
@@ -14,6 +16,19 @@ using namespace eng;
 
 namespace {
 
+// Earlier versions saved a portrait that was still entering half-way (x 624.7 and alpha 0.87 for
+// the receptionist 1.1 s into her entrance), and the load left it there for good. Such a pose lies
+// on the entrance's line, which no portrait at rest does: it loads where the entrance ends.
+PortraitPose settledEntrance(PortraitPose p, double stageWidth) {
+    using namespace portrait_entrance;
+    if (!p.visible || p.alpha == kToAlpha) return p;
+    double e = (p.alpha - kFromAlpha) / (kToAlpha - kFromAlpha);
+    double onTheWay = fromX(stageWidth) + (toX(stageWidth) - fromX(stageWidth)) * e;
+    if (std::abs(p.x - onTheWay) > 0.5) return p;
+    p.x = toX(stageWidth);
+    p.alpha = kToAlpha;
+    return p;
+}
 
 // What the flow step after a restore will do again of the saved line's events, found by walking
 // the chapter's rules the way the flow driver does (jumps move on to the target's rules, and a
@@ -37,15 +52,15 @@ Replay replayOfStep(const MainStage& m) {
         if (rule.line != line || !rule.cond.holds(m.sex, hp)) continue;
         for (auto& a : rule.actions) {
             if (!a.cond.holds(m.sex, hp)) continue;
-            if (a.verb == "stat" && a.args.size() >= 2) {
-                int delta = std::atoi(a.args[1].c_str());
-                if (a.args[0] == "hp") hp += delta;
-                out.changes[a.args[0]] += delta;
-            } else if (a.verb == "place") {
+            if (a.verb == Verb::Stat) {
+                auto& c = a.get<act::Change>();
+                if (c.field == "hp") hp += c.delta;
+                out.changes[c.field] += c.delta;
+            } else if (a.verb == Verb::Place) {
                 out.place = true;
-            } else if (a.verb == "jump" && !a.args.empty()) {
-                line = std::atoi(a.args[0].c_str());
-            } else if (a.verb == "chapterend") {
+            } else if (a.verb == Verb::Jump) {
+                line = a.get<act::Line>().line;
+            } else if (a.verb == Verb::ChapterEnd) {
                 line = -1;
             }
         }
@@ -67,7 +82,9 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     int n = -1;
     for (int k = 0; k < static_cast<int>(cards.size()); ++k)
         if (cards[k] && cards[k]->name == card.name) n = k;
-    if (n < 0 || n >= static_cast<int>(fj.cdsj.size())) return;
+    if (n < 0) return;
+    fj.存档整合();  // what the store holds now, though another copy of the game saved since the card showed it
+    if (n >= static_cast<int>(fj.cdsj.size())) return;
     auto records = fj.cdsj[n];  // the records themselves, so that nothing below can change them
     records.resize(8);
     if (slotDamaged(fj.lso.get(), n)) {
@@ -129,7 +146,7 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     for (int k = 0; k < 7; ++k) {
         auto* c = fj.clip(portraitClip(*slotOrder()[k]));
         if (!c) continue;
-        PortraitPose pose = readPortrait(records[1 + k].get());
+        PortraitPose pose = settledEntrance(readPortrait(records[1 + k].get()), fj.W());
         fj.stage.tweens().killManaged(*c);
         c->visible = pose.visible;
         c->gotoAndStop(pose.frame);

@@ -247,6 +247,10 @@ public:
     std::string confirmScreen;    // the screen whose question the box holds
     void 音效(const std::string& label);
     void 配音(const std::string& label);
+    // The voice cue a chapter rule plays with the line about to be shown: it belongs to that line
+    // in the backlog at once, and sounds when the typing reaches its word (story/voice_word.h).
+    void voiceWithLine(const std::string& label);
+    void sayVoice(const std::string& label);  // the cue on the voice channel now
     void BGM切换(const std::string& label);
     void 显示提示框(const eng::Event& e);
     void 声效控制(const eng::Event& e);
@@ -301,6 +305,7 @@ private:
     void enterPlay();
     void enterEnding();
     std::shared_ptr<eng::Timer> typewriter_;
+    std::string lineVoice_;  // the voice cue waiting for the next line the presenter shows
 };
 
 }  // namespace game
