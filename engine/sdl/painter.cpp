@@ -227,7 +227,8 @@ void Painter::trim() {
 void Painter::draw(eng::Stage& stage, double nowMs) {
     int ow = 0, oh = 0;
     canvas_.outputSize(ow, oh);
-    followScale(ow / stage.width, oh / stage.height, nowMs);
+    view_ = StageView::fit(ow, oh, stage.width, stage.height);
+    followScale(view_.scale, view_.scale, nowMs);
     budget_ = static_cast<size_t>(budgetFrames_ * ow * oh * 4);
     glyphs_.newDraw(static_cast<size_t>(kGlyphBudgetFrames * ow * oh * 4));
     ++drawCount_;
@@ -235,9 +236,10 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     canvas_.clear(SDL_Color{0, 0, 0, 255});
     adoptPrefetched();
     if (eng::DisplayObject* root = stage.root()) {
-        drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
+        drawObject(*root, Affine{sx_, 0, 0, sy_, double(view_.x), double(view_.y)}, 1.0, stage);
         if (!stage.animating()) readyTheRest(*root);
     }
+    drawBars();
     // Old rasterisations no longer on the stage are of no more use.
     for (auto it = stale_.begin(); it != stale_.end();) {
         if (it->second.drawnIn == drawCount_) {
@@ -361,6 +363,22 @@ void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
     // The em boxes of all lines, centred in the button.
     double firstBaseline = b.h / 2 - (lines - 1) * pitch / 2 + (kEmAscent - 0.5) * b.captionSize;
     drawGlyphRun(lay, lineX, firstBaseline, pitch, b.captionSize, false, b.captionRgba, m, alpha);
+}
+
+// What lies outside the stage (a parked panel, a portrait sliding in) is covered by the bars.
+void Painter::drawBars() {
+    if (!view_.bars()) return;
+    SDL_Color col = colourOf(kBarRgba, 1);
+    auto rect = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_FPoint p[4] = {{float(x0), float(y0)}, {float(x1), float(y0)}, {float(x1), float(y1)}, {float(x0), float(y1)}};
+        canvas_.polygon(p, 4, col);
+    };
+    const StageView& v = view_;
+    rect(0, 0, v.windowW, v.y);
+    rect(0, v.y + v.h, v.windowW, v.windowH);
+    rect(0, v.y, v.x, v.y + v.h);
+    rect(v.x + v.w, v.y, v.windowW, v.y + v.h);
 }
 
 // ---------------------------------------------------------------- primitives

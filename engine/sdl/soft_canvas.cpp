@@ -1,12 +1,11 @@
 #include "soft_canvas.h"
 
+#include "band_workers.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
 #include <thread>
 
 namespace sdl {
@@ -50,81 +49,6 @@ struct Mod {
         return (((p >> 24) * ka >> 8) << 24) | ((((p >> 16) & 255) * kr >> 8) << 16) |
                ((((p >> 8) & 255) * kg >> 8) << 8) | ((p & 255) * kb >> 8);
     }
-};
-
-// ---------------------------------------------------------------- worker threads
-
-// Runs job(0) … job(count - 1) on the calling thread and the workers together, and returns when
-// all are done. Idle workers sleep on a condition variable.
-class Workers {
-public:
-    explicit Workers(int threads) {
-        for (int k = 1; k < threads; ++k) threads_.emplace_back([this] { loop(); });
-    }
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-    int size() const { return static_cast<int>(threads_.size()) + 1; }
-
-    void run(int count, const std::function<void(int)>& job) {
-        if (threads_.empty() || count <= 1) {
-            for (int k = 0; k < count; ++k) job(k);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            next_ = 1 << 30;  // a worker late from the last frame finds nothing while this is set up
-            job_.store(&job);
-            count_.store(count);
-            left_ = count;
-            next_ = 0;
-            ++generation_;
-        }
-        wake_.notify_all();
-        work();
-        std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return left_ == 0; });
-    }
-
-private:
-    void work() {
-        for (;;) {
-            // A worker still here from the last frame may take a job of this one: it reads the
-            // current job, which lives until every job of it is done.
-            int k = next_.fetch_add(1);
-            if (k >= count_.load()) return;
-            (*job_.load())(k);
-            if (left_.fetch_sub(1) == 1) {
-                std::lock_guard<std::mutex> lock(m_);
-                done_.notify_one();
-            }
-        }
-    }
-    void loop() {
-        long seen = 0;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(m_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-                if (stop_) return;
-                seen = generation_;
-            }
-            work();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    std::atomic<const std::function<void(int)>*> job_{nullptr};
-    std::atomic<int> count_{0}, next_{0}, left_{0};
-    long generation_ = 0;
-    bool stop_ = false;
 };
 
 // ---------------------------------------------------------------- operations
@@ -499,7 +423,7 @@ private:
 
     SDL_Window* window_;
     SDL_Surface* target_;
-    Workers workers_;
+    BandWorkers workers_;
     std::vector<Op> ops_;
     std::vector<uint32_t> spare_;  // for a target whose pixels are not laid out as ours
     int w_ = 0, h_ = 0;            // the target's size when this frame began

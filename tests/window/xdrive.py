@@ -152,6 +152,14 @@ class Game:
         shutil.rmtree(self.data, ignore_errors=True)
 
 
+def window_point(p, w, h):
+    """The window pixel of a stage point in a w x h window: the stage keeps its proportions, as
+    large as fits, centred between bars (as engine/sdl/stage_view.cpp places it)."""
+    k = min(w / 1150.0, h / 900.0)
+    x0, y0 = (w - round(1150 * k)) // 2, (h - round(900 * k)) // 2
+    return (int(x0 + p[0] * k), int(y0 + p[1] * k))
+
+
 # Where things are on a 1150 x 900 window (stage pixels).
 SKIP = (1060, 844)          # the opening's skip button
 START = (930, 260)          # the title menu's start row

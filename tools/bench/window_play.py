@@ -53,8 +53,7 @@ def main():
     timeout = float(args[args.index("--timeout") + 1]) if "--timeout" in args else 900
     d = xdrive.Display(w, h)
     g = xdrive.Game(d, game, size=(w, h), extra_env={"ORROWEN_MEMORY": "1"})
-    kx, ky = w / 1150.0, h / 900.0
-    at = lambda p: (int(p[0] * kx), int(p[1] * ky))  # noqa: E731
+    at = lambda p: xdrive.window_point(p, w, h)  # noqa: E731
     reached, start, breakdown = False, time.time(), {}
     try:
         def until(screen, point, seconds, every=1.0):
