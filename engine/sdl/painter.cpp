@@ -276,10 +276,48 @@ void Painter::readyTheRest(const eng::DisplayObject& root) {
 
 using eng::DisplayObject;
 
+namespace {
+
+// How many things the object and what is below it draw, counted up to `enough`.
+int parts(const DisplayObject& o, int enough) {
+    if (!o.visible || o.alpha <= 0) return 0;
+    int n = 0;
+    if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
+        n += !b->picture().empty();
+        n += !b->caption.empty();
+    } else if (auto* c = dynamic_cast<const eng::Clip*>(&o)) {
+        n += !c->picture().empty();
+    } else if (dynamic_cast<const eng::Shape*>(&o)) {
+        n += 1;
+    } else if (auto* t = dynamic_cast<const eng::TextField*>(&o)) {
+        n += !t->text.empty() || !t->composition.empty();  // its glyphs do not overlap
+    }
+    for (auto& child : o.children()) {
+        if (n >= enough) break;
+        n += parts(*child, enough - n);
+    }
+    return n;
+}
+
+}  // namespace
+
 void Painter::drawObject(const DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage) {
     if (!o.visible) return;
-    double al = alpha * std::clamp(o.alpha, 0.0, 1.0);
+    double own = std::clamp(o.alpha, 0.0, 1.0);
+    double al = alpha * own;
     if (al <= 0) return;
+    // A see-through object of several parts (a portrait's body, face and hair; a panel and its
+    // text) is faded as one picture: its parts must not show through each other.
+    bool group = own < 1 && canvas_.groups() && parts(o, 2) >= 2;
+    if (group) {
+        canvas_.beginGroup();
+        al = alpha;
+    }
+    drawContent(o, parent, al, stage);
+    if (group) canvas_.endGroup(static_cast<Uint8>(std::lround(own * 255)));
+}
+
+void Painter::drawContent(const DisplayObject& o, const Affine& parent, double al, eng::Stage& stage) {
     Affine m = parent * affineOf(o);
     if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
         if (!b->picture().empty()) drawPicture(b->picture(), 0, 0, m, al);

@@ -100,6 +100,7 @@ private:
     void release(Picture& p);
 
     void drawBars();
+    void drawContent(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
     void drawObject(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
     void drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha);
     void drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused);
