@@ -28,6 +28,10 @@ struct CanvasImage {
     // The software compositor's: premultiplied ARGB, row by row (shared with the frame drawing it).
     std::shared_ptr<const std::vector<uint32_t>> pixels;
     bool opaque = false;             // every pixel fully covered
+    // This image and no other made in the run: a frame is told from the last by what it drew,
+    // and a new image may take the memory of one let go.
+    const uint64_t serial = newSerial();
+    static uint64_t newSerial();
 };
 
 class Canvas {

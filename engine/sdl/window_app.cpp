@@ -157,9 +157,13 @@ struct Session {
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (auto* f = stage.focus()) placeTextInput(f);
+                canvas->redrawAll();
                 return true;
             default:
-                return true;  // exposed, shown, restored…: draw again
+                // Exposed, shown, restored…: what the window showed may be gone, so all of it is
+                // drawn and shown again, not only what changed.
+                canvas->redrawAll();
+                return true;
             }
         case SDL_MOUSEMOTION:
             toStage(e.motion.x, e.motion.y, x, y);
