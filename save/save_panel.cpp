@@ -147,6 +147,7 @@ void MainStage::makeSavePanel() {
     addChild(panel);
     panel->enterCurrentFrame();
     raiseCursor();
+    overlays.add({"cd_mc", {kPlay}, Modal::TakesPointer, [this] { return savePanelOpen(); }, [this] { closeSavePanel(); }});
 }
 
 bool MainStage::savePanelOpen() const {
@@ -167,11 +168,17 @@ void MainStage::showStoryButtons(bool shown) {
 }
 
 void MainStage::显示存档(const Event&) {
-    if (auto* p = get<存档面板>("cd_mc")) p->open(true);
+    if (auto* p = get<存档面板>("cd_mc")) {
+        p->open(true);
+        overlayOpened("cd_mc");
+    }
 }
 
 void MainStage::显示加载(const Event&) {
-    if (auto* p = get<存档面板>("cd_mc")) p->open(false);
+    if (auto* p = get<存档面板>("cd_mc")) {
+        p->open(false);
+        overlayOpened("cd_mc");
+    }
 }
 
 void MainStage::档案提示(DisplayObject& card, const std::string& question) {

@@ -12,6 +12,7 @@
 #include "display.h"
 #include "sequence.h"
 #include "stage.h"
+#include "shell/overlays.h"
 #include "shell/play_state.h"
 #include "story/dialogue_line.h"
 #include "story/story_data.h"
@@ -69,7 +70,11 @@ public:
     void raiseCursor();
 
     // ---- overlays and running sequences (shell/overlays.cpp): what may stay open on which
-    // screen, what the story waits behind, and what a screen change or a restore cancels.
+    // screen, what the story waits behind, and what a screen change or a restore cancels. Each
+    // overlay registers itself in `overlays` where it is made; each sequence belongs to `moment`.
+    OverlayList overlays;
+    // An overlay that takes the pointer has just opened: it is now the top of the modal stack.
+    void overlayOpened(const std::string& name);
     // Closes every overlay that does not belong to the screen being entered.
     void closeOverlaysFor(const std::string& screen);
     // Closes the open overlays the story waits behind (a restore puts a new moment in their place).
@@ -79,18 +84,27 @@ public:
     bool overlayOpen() const;  // any overlay at all, modal or not
     // The one object that takes the pointer while a modal overlay is up (nullptr: none is).
     eng::DisplayObject* modalLayer() const;
-    // Stops the sequences of the moment: the chapter card or transition, the story end, shakes.
-    // Returns whether a chapter card or transition was cut short.
+    // The sequences of the moment: the chapter card or transition, the story end, shakes. Cutting
+    // the moment (a screen change, a restore) stops them all.
+    eng::SequenceGroup moment{stage};
+    // Cuts every sequence of the moment. Returns whether a chapter card or transition was cut short.
     bool cancelSequences();
-    eng::Sequence chapterSeq;  // chapter card, and the passage into chapter two before it
-    eng::Sequence endSeq;      // the story end's fade into the ending
-    // A running shake: its object, and the place it goes back to.
+    eng::Sequence chapterSeq{moment, [this] { resetChapterCard(); }};  // chapter card, and the passage into chapter two
+    eng::Sequence endSeq{moment};                                      // the story end's fade into the ending
+    void resetChapterCard();  // a card cut short goes back to its first frame, the background shows
+    // A running shake: its object, and the place it goes back to when it ends or is cut.
     struct Shake {
+        explicit Shake(eng::SequenceGroup& g) : run(g, [this] { goHome(); }) {}
         std::weak_ptr<eng::DisplayObject> object;
         double homeX = 0, homeY = 0;
         std::shared_ptr<eng::Timer> timer;
+        eng::Sequence run;
+        void goHome() {
+            if (timer) timer->stop();
+            if (auto o = object.lock()) o->x = homeX, o->y = homeY;
+        }
     };
-    std::vector<Shake> shakes;
+    std::vector<std::unique_ptr<Shake>> shakes;
     void stopShakes();  // every object shaking goes back home at once
     // Whether a slot of this chapter and stored line can be picked up again (a line of its table).
     bool resumable(int chapter, int storedLine) const;

@@ -384,6 +384,9 @@ void ShopPanel::bob(DisplayObject& arrow, double home, double dx) {
 Made makeShop(MainStage& fj, const std::string&) {
     auto p = std::make_shared<ShopPanel>();
     p->attach(fj);
+    // The story waits while it is open; the settings button stays in use over it.
+    MainStage* m = &fj;
+    fj.overlays.add({"gmk_mc", {kPlay}, Modal::StoryWaits, [m] { return m->shopOpen(); }, [m] { m->closeShop(); }});
     return p;
 }
 

@@ -158,7 +158,7 @@ void MainStage::openDecision(int number, int line) {
 }
 
 void MainStage::返回原帧() {
-    chapterSeq.cancel();  // its last step: the card is over
+    chapterSeq.finish();  // its last step: the card is over
     clip("gd_mc")->gotoAndStop(1);
     auto* qr = obj("qr_btn");
     qr->visible = true;
@@ -204,12 +204,12 @@ void MainStage::游戏结束() {
         }
     auto run = endSeq.restart();
     auto* zz = obj("zz_mc");
-    stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
-        endSeq.cancel();  // its last step
+    run.to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
+        endSeq.finish();  // its last step
         detachPlayInput();
         stopTypewriter();
         goScreen(kEnding);
-    }, .autoAlpha = true, .owner = run});
+    }, .autoAlpha = true});
 }
 
 void MainStage::endChapterOne() {

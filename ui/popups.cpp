@@ -78,6 +78,9 @@ Made makeConfirmBox(MainStage& fj, const std::string&) {
     box->addChild(textField("wb_txt", -256, -106, 512, 136, 24, 0x2B2730FF, Align::Center));
     box->addChild(button("qr_btn", "ui/btn_confirm", -180, 44, 160, 56, "确认"));
     box->addChild(button("qx_btn", "ui/btn_cancel", 20, 44, 160, 56, "取消"));
+    // One question at a time, asked by the screen on show; it alone takes the pointer until answered.
+    MainStage* m = &fj;
+    fj.overlays.add({"qrk_mc", {}, Modal::TakesPointer, [m] { return m->confirmPending(); }, [m] { m->closeConfirm(); }});
     return box;
 }
 
@@ -101,6 +104,7 @@ void MainStage::askConfirm(const std::string& question, std::function<void()> on
     stage.tweens().fromTo(*box, Prop::Y, 1000, 400, 1, Ease::BackInOut);
     stage.tweens().fromTo(*box, Prop::Alpha, 0.1, 1, 1, Ease::BackInOut);
     note("confirm", "\"question\":" + Trace::quote(question));
+    overlayOpened("qrk_mc");
     auto answer = [this, box](bool confirmed, bool vanish, const std::function<void()>& action) {
         box->child("qr_btn")->off(Ev::Click, "确认框确认");
         box->child("qx_btn")->off(Ev::Click, "确认框取消");
