@@ -5,8 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <set>
+#include <tuple>
 #include <thread>
 
 namespace sdl {
@@ -374,7 +379,19 @@ public:
                 add(std::move(op));
                 return;
             }
-            Affine fit{double(X1 - X0) / img.w, 0, 0, double(Y1 - Y0) / img.h, double(X0), double(Y0)};
+            const int dw = static_cast<int>(X1 - X0), dh = static_cast<int>(Y1 - Y0);
+            // Drawn at the same size as in the last frame (a dialogue box taller than its picture):
+            // resampled once and kept, then copied like a picture at its own size.
+            if (auto kept = resampled(op.pixels, img.w, img.h, dw, dh)) {
+                op.kind = Op::Copy;
+                op.pixels = std::move(kept);
+                op.w = dw, op.h = dh;
+                op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
+                op.blend = true;
+                if (bound(op, X0, Y0, X1, Y1)) add(std::move(op));
+                return;
+            }
+            Affine fit{double(dw) / img.w, 0, 0, double(dh) / img.h, double(X0), double(Y0)};
             op.kind = Op::Warp;
             op.inv = fit.inverse();
             if (bound(op, X0, Y0, X1, Y1)) add(std::move(op));
@@ -465,6 +482,14 @@ public:
             if (area * 10 > static_cast<long>(W) * H * 6) whole = true;
         }
         if (whole) damage.assign(1, all);
+        if (const char* logPath = std::getenv("ORROWEN_DAMAGE_LOG")) {
+            static FILE* log = std::fopen(logPath, "a");
+            long area = 0;
+            for (auto& r : damage) area += r.area();
+            std::fprintf(log, "damage whole=%d rects=%zu area=%.3f ops=%zu", whole, damage.size(), double(area) / (double(W) * H), drawn.size());
+            for (auto& r : damage) std::fprintf(log, " [%d,%d %dx%d]", r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            std::fprintf(log, "\n");
+        }
         drawn_ = std::move(drawn);
         lastSurface_ = s, lastW_ = W, lastH_ = H;
         whole_ = false;
@@ -496,6 +521,12 @@ public:
         // so no new picture can take the place of one it knew.
         last_.swap(ops_);
         ops_.clear();
+        // Stretches not drawn in this frame are let go; this frame's are looked for in the next.
+        for (auto it = resampled_.begin(); it != resampled_.end();)
+            it = it->second.used == frame_ ? std::next(it) : resampled_.erase(it);
+        stretchedLast_.swap(stretchedNow_);
+        stretchedNow_.clear();
+        ++frame_;
     }
 
     void present() override {
@@ -536,6 +567,33 @@ private:
     }
     SDL_Surface* surface() const { return window_ ? SDL_GetWindowSurface(window_) : target_; }
 
+    // An upright picture stretched to dw x dh, kept from the last frame or made now when the
+    // last frame stretched it so too; null for a stretch not seen before (a size in motion) or
+    // too large to keep.
+    std::shared_ptr<const std::vector<uint32_t>> resampled(const std::shared_ptr<const std::vector<uint32_t>>& src, int w, int h,
+                                                           int dw, int dh) {
+        constexpr long kMostPixels = 4 << 20;
+        Stretch key{src.get(), dw, dh};
+        auto it = resampled_.find(key);
+        if (it != resampled_.end()) {
+            it->second.used = frame_;
+            return it->second.pixels;
+        }
+        bool again = stretchedLast_.count(key) > 0;
+        stretchedNow_.insert(key);
+        if (!again || static_cast<long>(dw) * dh > kMostPixels) return nullptr;
+        auto out = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dw) * dh, 0u);
+        Op op;
+        op.kind = Op::Warp;
+        op.pixels = src;
+        op.w = w, op.h = h;
+        op.inv = Affine{double(dw) / w, 0, 0, double(dh) / h, 0, 0}.inverse();
+        op.x1 = dw, op.y1 = dh;
+        stretchRows(op, Target{out->data(), dw}, 0, dh, 0, dw);  // over nothing: the sampled pixels themselves
+        resampled_[key] = Resample{src, out, frame_};
+        return out;
+    }
+
     // Where drawing goes now: the innermost open group, or the frame.
     std::vector<Op>& list() { return open_.empty() ? ops_ : *open_.back(); }
     void add(Op&& op) {
@@ -553,6 +611,20 @@ private:
         op.y1 = static_cast<int>(std::clamp(y1, 0.0, double(h)));
         return op.x0 < op.x1 && op.y0 < op.y1;
     }
+
+    struct Stretch {
+        const void* src;
+        int w, h;
+        bool operator<(const Stretch& o) const { return std::tie(src, w, h) < std::tie(o.src, o.w, o.h); }
+    };
+    struct Resample {
+        std::shared_ptr<const std::vector<uint32_t>> src;  // held, so that no other picture takes its place
+        std::shared_ptr<const std::vector<uint32_t>> pixels;
+        uint64_t used = 0;
+    };
+    std::map<Stretch, Resample> resampled_;
+    std::set<Stretch> stretchedLast_, stretchedNow_;
+    uint64_t frame_ = 1;
 
     SDL_Window* window_;
     SDL_Surface* target_;
