@@ -164,12 +164,40 @@ void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     }
 }
 
+// A row of a picture stretched only downwards: between two of its rows, then over the target (at
+// alpha k / 256). The same arithmetic as the bilinear sampling below, where every column falls on
+// a texel of its own.
+WIDE_ROWS void lerpRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv, uint32_t k) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = scaled(scaled(r0[x], 256 - fv) + scaled(r1[x], fv), k);
+        d[x] = p + scaled(d[x], 256 - (p >> 24));
+    }
+}
+
 // An upright picture drawn larger or smaller: where each column samples is the same on every row,
 // so it is worked out once per band.
 void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
     const int w = op.w, h = op.h, n = xb - xa;
     const Affine& m = op.inv;
+    // As wide as its picture (the dialogue box growing taller): each column is a texel's.
+    const bool columnsWhole = m.a == 1 && m.tx == std::round(m.tx) && xa + m.tx >= 0 && xb + m.tx <= w && op.mod.white;
+    if (columnsWhole) {
+        const int u0 = static_cast<int>(xa + m.tx);
+        for (int y = ya; y < yb; ++y) {
+            double v = m.d * (y + 0.5) + m.ty - 0.5;
+            if (v <= -1 || v >= h) continue;
+            int iv = static_cast<int>(v + 1) - 1;
+            uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
+            // Above the first row and below the last lies transparent.
+            thread_local std::vector<uint32_t> none;
+            if (none.size() < static_cast<size_t>(n)) none.assign(n, 0);
+            const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w + u0 : none.data();
+            const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w + u0 : none.data();
+            lerpRow(t.row(y) + xa, r0, r1, n, fv, op.mod.ka);
+        }
+        return;
+    }
     std::vector<int> left(n), right(n);  // texel index or -1
     std::vector<uint32_t> fu(n);
     for (int k = 0; k < n; ++k) {
