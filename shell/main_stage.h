@@ -12,11 +12,11 @@
 #include "display.h"
 #include "sequence.h"
 #include "stage.h"
+#include "common/backlog_record.h"
+#include "common/dialogue_line.h"
+#include "common/play_state.h"
+#include "common/story_data.h"
 #include "shell/overlays.h"
-#include "shell/play_state.h"
-#include "story/dialogue_line.h"
-#include "story/story_data.h"
-#include "ui/backlog.h"
 
 namespace game {
 
@@ -42,7 +42,7 @@ class MainStage : public eng::Clip, public PlayState {
 public:
     MainStage(eng::Stage& stage, GameConfig config, StoryData story);
     ~MainStage() override;
-    // Makes the root for the loaded story, puts it on the stage and boots it.
+    // Makes the root for the loaded story, puts it on the stage and boots it (story/game_data.cpp).
     static std::shared_ptr<MainStage> start(eng::Stage& stage, GameConfig config, const GameData& data,
                                             Trace* trace = nullptr);
     // Frame 1: scaling, pointer, loading. Call once after the root is set on the stage.
@@ -212,7 +212,8 @@ public:
     void 显示过渡();
 
     // ---- shop
-    void 显示商店();
+    // Opens the shop; `afterLeaving` is the story's next step once the player has left it.
+    void 显示商店(std::function<void()> afterLeaving);
     bool shopOpen() const;
     void closeShop();  // the shop leaves at once without a step of the story
 
@@ -221,7 +222,7 @@ public:
     // Slot cache, per slot: its SlotRecord, then the PortraitStates of rcpn, ldpl, tstr, plnr,
     // grcr, boss, artr; the very records the store holds (nullptr for a key it lacks).
     std::vector<std::vector<std::shared_ptr<const struct StoreValue>>> cdsj;
-    std::string saveFolder() const;  // GameConfig::dataDir, else $XDG_DATA_HOME/orrowen, else ~/.local/share/orrowen
+    std::string saveFolder() const;  // GameConfig::dataDir, else the player's data folder; "" when there is no home
     void openStore();                // opens the store once; first start writes the nine empty slots
     void closeStore();               // the platform's exit: writes back what is not on disk and closes
     void tellStoreNotice();          // on the title, once: a tip about a store set aside, in use or in memory
@@ -246,6 +247,10 @@ public:
     std::string confirmScreen;    // the screen whose question the box holds
     void 音效(const std::string& label);
     void 配音(const std::string& label);
+    // The voice cue a chapter rule plays with the line about to be shown: it belongs to that line
+    // in the backlog at once, and sounds when the typing reaches its word (story/voice_word.h).
+    void voiceWithLine(const std::string& label);
+    void sayVoice(const std::string& label);  // the cue on the voice channel now
     void BGM切换(const std::string& label);
     void 显示提示框(const eng::Event& e);
     void 声效控制(const eng::Event& e);
@@ -300,6 +305,7 @@ private:
     void enterPlay();
     void enterEnding();
     std::shared_ptr<eng::Timer> typewriter_;
+    std::string lineVoice_;  // the voice cue waiting for the next line the presenter shows
 };
 
 }  // namespace game

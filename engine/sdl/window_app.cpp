@@ -328,6 +328,8 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     bool wasAnimating = false;
     double lastFrame = -1e9;
     int code = 0;
+    bool drewSinceIdle = true;
+    double idleWake = -2;
 
     for (;;) {
         SDL_Event e;
@@ -358,8 +360,14 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             }
             s.canvas->present();
             if (timing) reportFrame(stage);
+            if (opt.onFrame) {
+                int ow = 0, oh = 0;
+                s.canvas->outputSize(ow, oh);
+                opt.onFrame(ow, oh);
+            }
             needDraw = false;
             drew = true;
+            drewSinceIdle = true;
         }
         if (!opt.fixedStep && (drew || (animating && hidden))) {
             // Vertical sync holds the pace where it works; where it does not (software renderer,
@@ -388,6 +396,11 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         if (next >= 0) consider(next - (base + (wallMs() - wall0)));
         if (double due = s.painter->refreshDue(); due >= 0) consider(due - wallMs());
         if (timed && wait <= 0) continue;
+        if (opt.onIdle && !s.painter->lacking() && s.painter->refreshDue() < 0 && (drewSinceIdle || next != idleWake)) {
+            opt.onIdle(next);
+            drewSinceIdle = false;
+            idleWake = next;
+        }
         int got = timed ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) : SDL_WaitEvent(&e);
         if (got && s.handle(e)) needDraw = true;
     }
