@@ -162,6 +162,10 @@ void MainStage::yjz() {
 }
 
 void MainStage::startLogo() {
+    // Made ready while the logo plays, besides the opening's first scenes and the title (which the
+    // opening asks for): the skip button's look under the pointer and the game's own pointer, which
+    // the title shows from its first frame.
+    for (const std::string& key : {std::string(kSkipPicture) + "_hover", std::string("ui/sb_mc")}) stage.prefetch(key);
     obj("tiao_btn")->visible = false;
     for (const char* n : {"fh_mc", "logo_mc", "logo01_txt", "logo02_txt", "logo03_txt", "zy_txt"}) obj(n)->alpha = 0;
     obj("tiao_btn")->on(Ev::Click, "跳过OP", [this](const Event& e) { 跳过OP(e); });

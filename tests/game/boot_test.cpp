@@ -36,19 +36,13 @@ TEST_F(Preload, TextAndBarFollowTheLoadedFraction) {
     }
 }
 
-TEST_F(Preload, ReadsTheContentThenSaysSoAndGoesToTheLogo) {
-    double lastScale = 0;
-    bool grew = false;
-    for (int k = 0; k < 2000 && root->obj("jzz_mc")->scaleX < 1; ++k) {
-        stage.advance(16);
-        double s = root->obj("jzz_mc")->scaleX;
-        grew |= s > lastScale && s < 1;
-        lastScale = s;
-    }
-    EXPECT_TRUE(grew) << "the bar moves through the load, not only at its end";
+// With nothing to wait for (no window to rasterise), the bar is full, the done text shows for a
+// frame and the logo follows; how the bar follows the pictures is PreloadPictures below.
+TEST_F(Preload, SaysItIsDoneThenGoesToTheLogo) {
+    for (int k = 0; k < 2000 && root->obj("jzz_mc")->scaleX < 1; ++k) stage.advance(1);
     EXPECT_EQ(root->text("jzz_txt")->text, "已经加载完毕！");
     EXPECT_EQ(root->currentLabel(), "");
-    stage.advance(700);
+    stage.advance(30);
     EXPECT_EQ(root->currentLabel(), kLogo);
 }
 
