@@ -29,7 +29,8 @@ public:
     // Captures the play state into the card's slot and returns the tip that tells the player how
     // it went: "保存成功！" only once the slot is durably on disk; when it failed, the slot, the
     // cache and the card are as they were.
-    std::string 存储信息(eng::DisplayObject& card);
+    // Saves into the card's slot; the tip to show. `onDisk`: whether the save went to the file.
+    std::string 存储信息(eng::DisplayObject& card, bool* onDisk = nullptr);
     void 加载信息(eng::DisplayObject& card);
     void 离开存档(const eng::Event& e);
 

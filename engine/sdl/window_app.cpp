@@ -15,6 +15,7 @@
 #include "mixer_audio.h"
 #include "painter.h"
 #include "picture_sizes.h"
+#include "platform.h"
 #include "text.h"
 #include "utf8.h"
 
@@ -112,7 +113,7 @@ struct Session {
     }
 
     // Where the input method should put its candidate window: under the focused field.
-    void placeTextInput(eng::TextField* f) {
+    SDL_Rect textInputRect(eng::TextField* f) {
         int w = 1, h = 1;
         SDL_GetWindowSize(window, &w, &h);
         double kx = w / stage.width, ky = h / stage.height;
@@ -125,16 +126,14 @@ struct Session {
         }
         SDL_Rect r{static_cast<int>(x0 * kx), static_cast<int>(y0 * ky), static_cast<int>((x1 - x0) * kx),
                    static_cast<int>((y1 - y0) * ky)};
-        SDL_SetTextInputRect(&r);
+        return r;
     }
 
     void focusChanged(eng::TextField* f) {
-        if (f && f->input) {
-            placeTextInput(f);
-            SDL_StartTextInput();
-        } else {
-            SDL_StopTextInput();
-        }
+        if (f && f->input)
+            textInputOn(textInputRect(f));
+        else
+            textInputOff();
     }
 
     // Feeds one SDL event to the stage; true when it may have changed what is shown.
@@ -154,7 +153,7 @@ struct Session {
                 stage.pointerMove(-1, -1);
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (auto* f = stage.focus()) placeTextInput(f);
+                if (auto* f = stage.focus()) textInputAt(textInputRect(f));
                 return true;
             default:
                 return true;  // exposed, shown, restored…: draw again
@@ -318,16 +317,19 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     double lastFrame = -1e9;
     int code = 0;
 
-    for (;;) {
+    // One pass: input, time, draw; then what the loop should do until the next one.
+    auto pass = [&]() -> PassResult {
+        PassResult r;
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (s.handle(e)) needDraw = true;
-        if (s.closeRequested || stage.quitRequested()) break;
+        r.quit = true;
+        if (s.closeRequested || stage.quitRequested()) return r;
 
         double t = opt.fixedStep ? stepT : base + (wallMs() - wall0);
         // What the stage runs marks the frame dirty when it changes something the player can see.
         if (t > stage.now()) stage.advanceTo(t);
-        if (stage.quitRequested()) break;
+        if (stage.quitRequested()) return r;
 
         bool animating = stage.animating();
         if (stage.takeDirty()) needDraw = true;
@@ -343,26 +345,26 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             if (shotNow) {
                 if (!savePng(*s.canvas, opt.screenshotPath)) code = 1;
                 s.canvas->present();
-                break;
+                return r;
             }
             s.canvas->present();
             if (timing) reportFrame(stage);
             needDraw = false;
             drew = true;
         }
+        r.quit = false;
         if (!opt.fixedStep && (drew || (animating && hidden))) {
             // Vertical sync holds the pace where it works; where it does not (software renderer,
             // a hidden window) the loop keeps to the display's rate by itself.
             double minGap = s.vsync && !hidden ? s.frameMs / 2 : s.frameMs;
-            double rest = minGap - (wallMs() - lastFrame);
-            if (rest > 1) SDL_Delay(static_cast<Uint32>(rest));
-            lastFrame = wallMs();
+            r.pauseMs = minGap - (wallMs() - lastFrame);
+            lastFrame = wallMs() + (r.pauseMs > 1 ? std::floor(r.pauseMs) : 0);  // when the rest ends
         }
         if (opt.fixedStep) {
             stepT += kFrameMs;
-            continue;
+            return r;
         }
-        if (animating) continue;
+        if (animating) return r;
 
         // Nothing moves: sleep until input arrives, the stage has something due, or the pictures
         // are to be rasterised for a new window size.
@@ -376,11 +378,15 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         };
         if (next >= 0) consider(next - (base + (wallMs() - wall0)));
         if (double due = s.painter->refreshDue(); due >= 0) consider(due - wallMs());
-        if (timed && wait <= 0) continue;
-        int got = timed ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) : SDL_WaitEvent(&e);
-        if (got && s.handle(e)) needDraw = true;
-    }
-    if (onExit) onExit();
+        if (timed && wait <= 0) return r;
+        r.sleep = true;
+        r.waitMs = timed ? wait : -1;
+        return r;
+    };
+    auto take = [&](const SDL_Event& e) {
+        if (s.handle(e)) needDraw = true;
+    };
+    runFrames(pass, take, onExit);
     return code;
 }
 

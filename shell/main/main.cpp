@@ -10,6 +10,7 @@
 #include "shell/game_version.h"
 #include "shell/main_stage.h"
 #include "story/game_data.h"
+#include "platform_main.h"
 #include "window_app.h"
 
 namespace {
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
     GameConfig config{opt.assetDir, ""};
     config.showLoading = true;
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
-    auto root = MainStage::start(stage, config, data);
+    Trace* trace = nullptr;
+    adaptToPlatform(config, stage, trace);
+    auto root = MainStage::start(stage, config, data, trace);
     return sdl::run(stage, opt, [&root] { root->closeStore(); });
 }
