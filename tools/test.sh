@@ -29,3 +29,8 @@ if ! TSAN_OPTIONS="halt_on_error=1" ./build-tsan/sdl_tests >build-tsan/sdl_tests
   fi
 fi
 tail -n 3 build-tsan/sdl_tests.log
+
+# The browser build: built with Debian's emscripten (its libraries once, then kept in
+# ~/.cache/orrowen-web), then played in headless Chromium, and its headless player under node.
+sh tools/web.sh
+sh tools/web/test.sh

@@ -28,8 +28,8 @@ file(GLOB AUTOPLAY_SOURCES CONFIGURE_DEPENDS tools/autoplay/*.cpp)
 add_executable(orrowen-autoplay ${AUTOPLAY_SOURCES})
 target_link_libraries(orrowen-autoplay PRIVATE orrowen_game)
 target_link_options(orrowen-autoplay PRIVATE -sENVIRONMENT=node,worker -sNODERAWFS=1 -sSINGLE_FILE=1
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=4MB)
-set_target_properties(orrowen-autoplay PROPERTIES SUFFIX ".js")
+  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sTOTAL_STACK=4MB --pre-js ${CMAKE_SOURCE_DIR}/web/node_pre.js)
+set_target_properties(orrowen-autoplay PROPERTIES SUFFIX ".js" LINK_DEPENDS ${CMAKE_SOURCE_DIR}/web/node_pre.js)
 
 file(GLOB SDL_SOURCES CONFIGURE_DEPENDS engine/sdl/*.cpp)
 list(FILTER SDL_SOURCES EXCLUDE REGEX "/(full_screen|font_files|platform)\\.cpp$")
