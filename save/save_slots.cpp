@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "save/data_folder.h"
 #include "save/save_store.h"
 #include "save/slot_records.h"
 #include "shell/main_stage.h"
@@ -12,15 +13,13 @@ namespace game {
 
 std::string MainStage::saveFolder() const {
     if (!config.dataDir.empty()) return config.dataDir;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return std::string(xdg) + "/orrowen";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.local/share/orrowen";
+    return dataFolder(systemDataFolderSources());
 }
 
 void MainStage::openStore() {
     if (lso) return;  // opened again while running, it is the same store
-    lso = SaveStore::open(saveFolder(), std::cerr);
+    std::string folder = saveFolder();
+    lso = folder.empty() ? SaveStore::withoutHome(std::cerr) : SaveStore::open(folder, std::cerr);
     // First start is a store that holds nothing at all; one that holds anything is used as found.
     if (lso->size() == 0) {
         std::vector<std::pair<std::string, StoreValue>> defaults;
@@ -53,6 +52,7 @@ void MainStage::存档整合() {
     // Empty slots held back by another program's lock are tried again: once written, the cache
     // also shows what that program saved meanwhile.
     lso->writeWaitingDefaults();
+    lso->refresh();  // what another copy of the game saved meanwhile
     cdsj.assign(kSlotCount, {});
     for (int n = 0; n < kSlotCount; ++n)
         for (auto& key : slotKeys(n)) cdsj[n].push_back(lso->get(key));

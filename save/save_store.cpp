@@ -4,6 +4,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
+
+#include "save/durable_files.h"
 
 namespace game {
 
@@ -33,9 +36,9 @@ std::string stamp() {
     return buf;
 }
 
-// A name beside `path` that nothing uses yet.
-std::string freeNameBeside(const std::string& path) {
-    std::string base = path + ".unreadable-" + stamp();
+// A name beside `path` that nothing uses yet: `path`.KIND-DATE-TIME.
+std::string freeNameBeside(const std::string& path, const char* kind = "unreadable") {
+    std::string base = path + "." + kind + "-" + stamp();
     std::string name = base;
     std::error_code ec;
     for (int k = 2; fs::exists(name, ec) || fs::exists(name + "-journal", ec); ++k) name = base + "-" + std::to_string(k);
@@ -61,14 +64,15 @@ SaveStore::~SaveStore() { close(); }
 std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostream& report) {
     std::shared_ptr<SaveStore> s(new SaveStore);
     s->path_ = fileIn(folder);
+    durable::makeFolders(folder);  // what cannot be made is told when the file cannot be opened
     std::error_code ec;
-    fs::create_directories(folder, ec);
     const bool existed = fs::exists(s->path_, ec);
     const bool heldData = existed && !holdsNoData(s->path_);
 
     Attempt a = s->openFile();
     if (a.failure == Failure::None) a = s->loadAll();
-    if (a.failure == Failure::NotAStore && heldData) {
+    if (a.failure == Failure::Damaged && heldData) s->rebuildIndexes(a, report);
+    if ((a.failure == Failure::NotAStore || a.failure == Failure::Damaged) && heldData) {
         if (!s->setAsideAndStartAfresh(a, report)) return s;
     } else if (a.failure == Failure::None && !s->unreadable_.empty()) {
         report << "orrowen: " << s->unreadable_.size() << " saved values in " << s->path_ << " cannot be read (";
@@ -78,6 +82,16 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
         s->notice_ = "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。";
     }
     if (a.failure != Failure::None) s->keepToMemory(a, folder, !existed || !s->setAside_.empty(), heldData, report);
+    else if (existed && !s->writable(folder)) s->keepReadOnly(folder, report);
+    return s;
+}
+
+std::shared_ptr<SaveStore> SaveStore::withoutHome(std::ostream& report) {
+    std::shared_ptr<SaveStore> s(new SaveStore);
+    s->memoryOnly_ = true;
+    report << "orrowen: no home folder is known (HOME is not set and the password database gives none), so there is no data "
+              "folder; this run keeps its saves in memory only.\n";
+    s->notice_ = std::string("找不到用户的主文件夹，无法建立存档：") + kMemoryOnly;
     return s;
 }
 
@@ -101,6 +115,7 @@ bool SaveStore::setAsideAndStartAfresh(Attempt& a, std::ostream& report) {
         std::error_code e2;
         if (fs::exists(path_ + suffix, e2)) fs::rename(path_ + suffix, aside + suffix, e2);
     }
+    durable::syncFolder(fs::path(path_).parent_path().string());  // the new names last
     setAside_ = aside;
     report << "orrowen: the saves in " << path_ << " cannot be read (" << a.why << "); the file was kept as " << aside
            << " and the game starts with empty slots.\n";
@@ -108,6 +123,55 @@ bool SaveStore::setAsideAndStartAfresh(Attempt& a, std::ostream& report) {
     a = openFile();
     if (a.failure == Failure::None) a = loadAll();
     return true;
+}
+
+// Damage the full check finds may lie only in the index of the keys, which can be built again
+// from the rows. The file is copied aside first, byte for byte and synced, under the write lock so
+// that no other copy of the game changes it meanwhile; then the indexes are rebuilt and the file
+// checked again. When that does not make it whole, everything is rolled back, the copy is taken
+// away, and the file is set aside as any other damaged file.
+void SaveStore::rebuildIndexes(Attempt& a, std::ostream& report) {
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        a = failed(sqlite3_extended_errcode(db_));
+        if (a.failure != Failure::InUse) a.failure = Failure::Damaged;
+        return;
+    }
+    std::string copy = freeNameBeside(path_, "damaged");
+    if (!durable::copyFile(path_, copy)) {
+        exec(db_, "ROLLBACK");
+        return;
+    }
+    std::string damage = a.why;
+    Attempt again;
+    if (exec(db_, "REINDEX")) again = checkWhole();
+    else again = {Failure::Damaged, sqlite3_errmsg(db_)};
+    if (again.failure != Failure::None || sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        exec(db_, "ROLLBACK");
+        std::error_code ec;
+        fs::remove(copy, ec);
+        return;
+    }
+    a = loadAll();
+    if (a.failure != Failure::None) return;
+    setAside_ = copy;
+    report << "orrowen: the saves in " << path_ << " were damaged (" << damage << "); the file was kept as " << copy
+           << " and its index rebuilt, and the saves are as they were.\n";
+    notice_ = "存档文件有一处损坏，已修复，各栏存档照常可用；原文件已另存为：\n" + fs::path(copy).filename().string();
+}
+
+// The store file opened, but its folder takes no new file (the journal of every write) or the
+// file itself is read-only: the saves are shown and load, and this run's saves stay in memory.
+bool SaveStore::writable(const std::string& folder) const {
+    return sqlite3_db_readonly(db_, "main") == 0 && durable::folderTakesNewFiles(folder);
+}
+
+void SaveStore::keepReadOnly(const std::string& folder, std::ostream& report) {
+    closeDb();
+    memoryOnly_ = true;
+    report << "orrowen: the saves in " << folder << " cannot be written (a read-only folder or file); they are shown and load, "
+              "and this run keeps its saves in memory only.\n";
+    std::string told = notice_.empty() ? "" : notice_ + "\n";
+    notice_ = told + "存档文件夹是只读的，无法写入：" + kMemoryOnly;
 }
 
 // No file can be used: the run keeps its saves in memory. `madeHere`: the file (if any) is one
@@ -164,23 +228,64 @@ SaveStore::Attempt SaveStore::openFile() {
     return {};
 }
 
-SaveStore::Attempt SaveStore::loadAll() {
-    {
-        Statement check(db_, "PRAGMA quick_check");
-        if (check.rc != SQLITE_OK) return failed(check.rc);
-        int rc = sqlite3_step(check.st);
-        if (rc != SQLITE_ROW) return failed(rc);
+// The whole file checked, index contents included (a few milliseconds for nine slots).
+SaveStore::Attempt SaveStore::checkWhole() {
+    Statement check(db_, "PRAGMA integrity_check(20)");
+    if (check.rc != SQLITE_OK) return failed(check.rc);
+    std::string found;
+    int rc;
+    while ((rc = sqlite3_step(check.st)) == SQLITE_ROW) {
         auto* t = reinterpret_cast<const char*>(sqlite3_column_text(check.st, 0));
-        if (!t || std::string(t) != "ok") {
-            Attempt a{Failure::NotAStore, std::string("damaged: ") + (t ? t : "?")};
-            for (auto& ch : a.why)
-                if (ch == '\n' || ch == '\r') ch = ' ';
-            return a;
-        }
+        std::string line = t ? t : "?";
+        if (line == "ok") return {};
+        found += (found.empty() ? "" : "; ") + line;
     }
+    if (rc != SQLITE_DONE) return failed(rc);
+    for (auto& ch : found)
+        if (ch == '\n' || ch == '\r') ch = ' ';
+    return {Failure::Damaged, "damaged: " + found};
+}
+
+// A database of another program's (anything besides the one table of keys and values) is not
+// ours to change: it is set aside like any file that is not a store.
+SaveStore::Attempt SaveStore::checkOurs() {
+    Statement all(db_, "SELECT type, name FROM sqlite_master");
+    if (all.rc != SQLITE_OK) return failed(all.rc);
+    int rc;
+    while ((rc = sqlite3_step(all.st)) == SQLITE_ROW) {
+        auto* t = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 0));
+        auto* n = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 1));
+        std::string type = t ? t : "", name = n ? n : "";
+        if ((type == "table" && name == "store") || (type == "index" && name == "sqlite_autoindex_store_1")) continue;
+        return {Failure::NotAStore, "a database of another kind: it holds the " + type + " " + name};
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    Statement columns(db_, "SELECT name FROM pragma_table_info('store')");
+    if (columns.rc != SQLITE_OK) return failed(columns.rc);
+    std::string names;
+    while ((rc = sqlite3_step(columns.st)) == SQLITE_ROW) {
+        auto* n = reinterpret_cast<const char*>(sqlite3_column_text(columns.st, 0));
+        names += std::string(names.empty() ? "" : ",") + (n ? n : "");
+    }
+    if (rc != SQLITE_DONE) return failed(rc);
+    if (!names.empty() && names != "key,value") return {Failure::NotAStore, "a table store of another layout (" + names + ")"};
+    return {};
+}
+
+SaveStore::Attempt SaveStore::loadAll() {
+    if (Attempt a = checkOurs(); a.failure != Failure::None) return a;
+    if (Attempt a = checkWhole(); a.failure != Failure::None) return a;
     // A no-op (no write) when the table is there.
     if (!exec(db_, "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"))
         return failed(sqlite3_extended_errcode(db_));
+    std::map<std::string, std::string> rows;
+    if (Attempt a = readRows(rows); a.failure != Failure::None) return a;
+    for (auto& [key, text] : rows) readBack(key, text);
+    dataVersion_ = dataVersion();
+    return {};
+}
+
+SaveStore::Attempt SaveStore::readRows(std::map<std::string, std::string>& rows) {
     Statement all(db_, "SELECT key, value FROM store");
     if (all.rc != SQLITE_OK) {
         // A table of that name laid out otherwise: not a store this game can read.
@@ -192,16 +297,57 @@ SaveStore::Attempt SaveStore::loadAll() {
     while ((rc = sqlite3_step(all.st)) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 0));
         if (!k) continue;
-        std::string key(k, sqlite3_column_bytes(all.st, 0));
         auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 1));
-        readBack(key, v ? std::string(v, sqlite3_column_bytes(all.st, 1)) : std::string());
+        rows[std::string(k, sqlite3_column_bytes(all.st, 0))] = v ? std::string(v, sqlite3_column_bytes(all.st, 1)) : std::string();
     }
     if (rc != SQLITE_DONE) return failed(rc);
     return {};
 }
 
+// Changes whenever another connection (another copy of the game) has committed since the last
+// look; this connection's own commits leave it as it is.
+long long SaveStore::dataVersion() const {
+    Statement v(db_, "PRAGMA data_version");
+    return v.rc == SQLITE_OK && sqlite3_step(v.st) == SQLITE_ROW ? sqlite3_column_int64(v.st, 0) : -1;
+}
+
+bool SaveStore::refresh(bool evenIfUnchanged) {
+    if (!db_) return false;
+    long long now = dataVersion();
+    if (!evenIfUnchanged && now == dataVersion_) return false;
+    std::map<std::string, std::string> rows;
+    if (readRows(rows).failure != Failure::None) return false;  // kept as last read; a save will say why
+    dataVersion_ = now;
+    bool changed = false;
+    for (auto& [key, text] : rows) {
+        auto it = texts_.find(key);
+        if (it != texts_.end() && it->second == text && !defaults_.count(key)) continue;
+        defaults_.erase(key);  // another copy wrote it first
+        readBack(key, text);
+        changed = true;
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (rows.count(it->first) || defaults_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        values_.erase(it->first);
+        unreadable_.erase(it->first);
+        it = texts_.erase(it);
+        changed = true;
+    }
+    return changed;
+}
+
+std::optional<std::string> SaveStore::textOf(const std::string& key) const {
+    auto it = texts_.find(key);
+    if (it == texts_.end()) return std::nullopt;
+    return it->second;
+}
+
 // Takes a key's stored text into memory: its record, or the mark of a value that does not read.
 void SaveStore::readBack(const std::string& key, const std::string& text) {
+    texts_[key] = text;
     auto value = decodeValue(text);
     if (value) {
         values_[key] = std::make_shared<const StoreValue>(std::move(*value));
@@ -219,7 +365,7 @@ std::shared_ptr<const StoreValue> SaveStore::get(const std::string& key) const {
     return it == values_.end() ? nullptr : it->second;
 }
 
-bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records) {
+bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records, const Expected& expected) {
     problem_ = Problem::None;
     auto fail = [&](int rc) {
         int primary = rc & 0xFF;
@@ -250,6 +396,24 @@ bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<c
         // meanwhile stays, and this call's own records win over the defaults.
         for (auto& [key, value] : defaults_)
             if (int rc = one(fill, key, *value); rc != SQLITE_DONE) return fail(rc);
+        // Under the write lock, so no other copy can write in between: the keys still hold what
+        // the player was shown.
+        for (auto& [key, text] : expected) {
+            sqlite3_reset(read.st);
+            sqlite3_bind_text(read.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            int rc = sqlite3_step(read.st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+            std::optional<std::string> now;
+            if (rc == SQLITE_ROW) {
+                auto* v = reinterpret_cast<const char*>(sqlite3_column_text(read.st, 0));
+                now = v ? std::string(v, sqlite3_column_bytes(read.st, 0)) : std::string();
+            }
+            if (now != text) {
+                fail(SQLITE_OK);
+                problem_ = Problem::Changed;
+                return false;
+            }
+        }
         for (auto& [key, value] : records)
             if (int rc = one(up, key, *value); rc != SQLITE_DONE) return fail(rc);
         for (auto& [key, value] : defaults_) {
@@ -267,11 +431,16 @@ bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<c
     return true;
 }
 
-SaveStore::Saved SaveStore::put(const std::vector<std::pair<std::string, StoreValue>>& records) {
+SaveStore::Saved SaveStore::put(const std::vector<std::pair<std::string, StoreValue>>& records, const Expected& expected) {
     std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>> made;
     for (auto& [key, value] : records) made.push_back({key, std::make_shared<const StoreValue>(value)});
-    if (!memoryOnly_ && !write(made)) return Saved::Failed;
+    if (!memoryOnly_ && !write(made, expected)) {
+        if (problem_ != Problem::Changed) return Saved::Failed;
+        refresh(true);
+        return Saved::Changed;
+    }
     for (auto& [key, value] : made) {
+        texts_[key] = encodeValue(*value);
         values_[key] = value;
         unreadable_.erase(key);
         defaults_.erase(key);
@@ -285,6 +454,7 @@ bool SaveStore::putDefaults(const std::vector<std::pair<std::string, StoreValue>
         if (values_.count(key) || unreadable_.count(key)) continue;
         auto made = std::make_shared<const StoreValue>(value);
         values_[key] = made;
+        texts_[key] = encodeValue(value);
         if (!memoryOnly_) defaults_[key] = made;
     }
     if (memoryOnly_) return false;

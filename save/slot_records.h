@@ -3,18 +3,24 @@
 // and the PortraitState of each portrait, their empty defaults, the five texts of a slot card and
 // the time text. Records are read position by position: a position that is missing or holds
 // something of another kind reads as the empty slot's value for it.
+#include <array>
 #include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "common/characters.h"
 #include "save/store_value.h"
 
 namespace game {
 
 inline constexpr int kSlotCount = 9;
 // Portrait keys in the order of a slot's records (boss before artr).
-inline const char* const kSlotPortraits[7] = {"rcpn", "ldpl", "tstr", "plnr", "grcr", "boss", "artr"};
+inline const std::array<const char*, 7> kSlotPortraits = [] {
+    std::array<const char*, 7> keys{};
+    for (size_t k = 0; k < keys.size(); ++k) keys[k] = slotOrder()[k]->key;
+    return keys;
+}();
 
 // "sj03", "rcpn08": a character key or "sj" with the slot's two digits.
 std::string slotKey(const std::string& prefix, int slot);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "shell/main_stage.h"
+#include "shell/name_check.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
 #include "utf8.h"
@@ -12,6 +13,8 @@ namespace game {
 using namespace eng;
 
 namespace {
+
+const char* const kInvisibleNameTip = "名字里不能有看不见的字符。";
 
 // One look of a figure: its picture, bobbing gently while the clip plays. `once` looks stop at
 // their last frame, the hover look loops.
@@ -148,10 +151,10 @@ void MainStage::随机姓名(const Event&) {
 }
 
 void MainStage::下一步(const Event&) {
-    size_t n = utf8::utf16Length(text("sr_txt")->text);
-    if (n < 1 || n > 4) {
-        上浮提示(wb01);
-        return;
+    switch (nameProblem(text("sr_txt")->text)) {
+        case NameProblem::Length: 上浮提示(wb01); return;
+        case NameProblem::Invisible: 上浮提示(kInvisibleNameTip); return;
+        case NameProblem::None: break;
     }
     姓名确认框();
 }

@@ -2,8 +2,6 @@
 
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
-#include "story/game_data.h"
-#include "story/script.h"
 
 namespace game {
 
@@ -25,16 +23,6 @@ MainStage::MainStage(Stage& s, GameConfig c, StoryData st)
 
 MainStage::~MainStage() {
     if (Stage::exists()) stage.modalLayer = nullptr;
-}
-
-std::shared_ptr<MainStage> MainStage::start(Stage& stage, GameConfig config, const GameData& data, Trace* trace) {
-    auto root = std::make_shared<MainStage>(stage, std::move(config), data.story);
-    root->script01 = data.script01;
-    root->script02 = data.script02;
-    root->trace = trace;
-    stage.setRoot(root);
-    root->boot();
-    return root;
 }
 
 void MainStage::boot() {

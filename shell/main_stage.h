@@ -12,10 +12,11 @@
 #include "display.h"
 #include "sequence.h"
 #include "stage.h"
-#include "shell/play_state.h"
-#include "story/dialogue_line.h"
-#include "story/story_data.h"
-#include "ui/backlog.h"
+#include "common/backlog_record.h"
+#include "common/dialogue_line.h"
+#include "common/play_state.h"
+#include "common/story_data.h"
+#include "shell/overlays.h"
 
 namespace game {
 
@@ -45,7 +46,7 @@ class MainStage : public eng::Clip, public PlayState {
 public:
     MainStage(eng::Stage& stage, GameConfig config, StoryData story);
     ~MainStage() override;
-    // Makes the root for the loaded story, puts it on the stage and boots it.
+    // Makes the root for the loaded story, puts it on the stage and boots it (story/game_data.cpp).
     static std::shared_ptr<MainStage> start(eng::Stage& stage, GameConfig config, const GameData& data,
                                             Trace* trace = nullptr);
     // Frame 1: scaling, pointer, loading. Call once after the root is set on the stage.
@@ -73,7 +74,11 @@ public:
     void raiseCursor();
 
     // ---- overlays and running sequences (shell/overlays.cpp): what may stay open on which
-    // screen, what the story waits behind, and what a screen change or a restore cancels.
+    // screen, what the story waits behind, and what a screen change or a restore cancels. Each
+    // overlay registers itself in `overlays` where it is made; each sequence belongs to `moment`.
+    OverlayList overlays;
+    // An overlay that takes the pointer has just opened: it is now the top of the modal stack.
+    void overlayOpened(const std::string& name);
     // Closes every overlay that does not belong to the screen being entered.
     void closeOverlaysFor(const std::string& screen);
     // Closes the open overlays the story waits behind (a restore puts a new moment in their place).
@@ -83,18 +88,27 @@ public:
     bool overlayOpen() const;  // any overlay at all, modal or not
     // The one object that takes the pointer while a modal overlay is up (nullptr: none is).
     eng::DisplayObject* modalLayer() const;
-    // Stops the sequences of the moment: the chapter card or transition, the story end, shakes.
-    // Returns whether a chapter card or transition was cut short.
+    // The sequences of the moment: the chapter card or transition, the story end, shakes. Cutting
+    // the moment (a screen change, a restore) stops them all.
+    eng::SequenceGroup moment{stage};
+    // Cuts every sequence of the moment. Returns whether a chapter card or transition was cut short.
     bool cancelSequences();
-    eng::Sequence chapterSeq;  // chapter card, and the passage into chapter two before it
-    eng::Sequence endSeq;      // the story end's fade into the ending
-    // A running shake: its object, and the place it goes back to.
+    eng::Sequence chapterSeq{moment, [this] { resetChapterCard(); }};  // chapter card, and the passage into chapter two
+    eng::Sequence endSeq{moment};                                      // the story end's fade into the ending
+    void resetChapterCard();  // a card cut short goes back to its first frame, the background shows
+    // A running shake: its object, and the place it goes back to when it ends or is cut.
     struct Shake {
+        explicit Shake(eng::SequenceGroup& g) : run(g, [this] { goHome(); }) {}
         std::weak_ptr<eng::DisplayObject> object;
         double homeX = 0, homeY = 0;
         std::shared_ptr<eng::Timer> timer;
+        eng::Sequence run;
+        void goHome() {
+            if (timer) timer->stop();
+            if (auto o = object.lock()) o->x = homeX, o->y = homeY;
+        }
     };
-    std::vector<Shake> shakes;
+    std::vector<std::unique_ptr<Shake>> shakes;
     void stopShakes();  // every object shaking goes back home at once
     // Whether a slot of this chapter and stored line can be picked up again (a line of its table).
     bool resumable(int chapter, int storedLine) const;
@@ -202,7 +216,8 @@ public:
     void 显示过渡();
 
     // ---- shop
-    void 显示商店();
+    // Opens the shop; `afterLeaving` is the story's next step once the player has left it.
+    void 显示商店(std::function<void()> afterLeaving);
     bool shopOpen() const;
     void closeShop();  // the shop leaves at once without a step of the story
 
@@ -211,7 +226,7 @@ public:
     // Slot cache, per slot: its SlotRecord, then the PortraitStates of rcpn, ldpl, tstr, plnr,
     // grcr, boss, artr; the very records the store holds (nullptr for a key it lacks).
     std::vector<std::vector<std::shared_ptr<const struct StoreValue>>> cdsj;
-    std::string saveFolder() const;  // GameConfig::dataDir, else $XDG_DATA_HOME/orrowen, else ~/.local/share/orrowen
+    std::string saveFolder() const;  // GameConfig::dataDir, else the player's data folder; "" when there is no home
     void openStore();                // opens the store once; first start writes the nine empty slots
     void closeStore();               // the platform's exit: writes back what is not on disk and closes
     void tellStoreNotice();          // on the title, once: a tip about a store set aside, in use or in memory
@@ -236,6 +251,10 @@ public:
     std::string confirmScreen;    // the screen whose question the box holds
     void 音效(const std::string& label);
     void 配音(const std::string& label);
+    // The voice cue a chapter rule plays with the line about to be shown: it belongs to that line
+    // in the backlog at once, and sounds when the typing reaches its word (story/voice_word.h).
+    void voiceWithLine(const std::string& label);
+    void sayVoice(const std::string& label);  // the cue on the voice channel now
     void BGM切换(const std::string& label);
     void 显示提示框(const eng::Event& e);
     void 声效控制(const eng::Event& e);
@@ -290,6 +309,7 @@ private:
     void enterPlay();
     void enterEnding();
     std::shared_ptr<eng::Timer> typewriter_;
+    std::string lineVoice_;  // the voice cue waiting for the next line the presenter shows
 };
 
 }  // namespace game

@@ -1,102 +1,103 @@
-// Who owns what is laid over a screen. Every overlay belongs to the screens listed here; entering
-// any other screen closes it at once, handlers and motion included. The modal ones make the story
-// wait and take the pointer (and typing) for themselves while they are up. A restore closes the
-// modal ones that are open and cancels the sequences of the moment it replaces.
+// Who owns what is laid over a screen. Every overlay registers itself where it is made (see
+// overlays.h); entering a screen it does not belong to closes it at once, handlers and motion
+// included. The modal ones make the story wait, and those that take the pointer do so alone while
+// they are up. A restore closes the modal ones that are open and cuts the sequences of the moment
+// it replaces.
+#include "shell/overlays.h"
+
 #include <algorithm>
 
+#include "common/story_data.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
-#include "story/story_data.h"
 
 namespace game {
 
 using namespace eng;
 
-namespace {
+// ---------------------------------------------------------------- the list
 
-struct OverlayRule {
-    const char* name;
-    // The screens it may stay open on; empty: only the screen that opened it (the confirm box
-    // holds one question at a time, asked by the screen on show).
-    std::vector<std::string> screens;
-    bool modal;  // the story waits while it is open
-    bool (*open)(const MainStage&);
-    void (*close)(MainStage&);
-};
-
-bool panelShown(const MainStage& m, const char* name) {
-    auto* p = m.obj(name);
-    return p && p->visible;
+void OverlayList::add(Overlay o) {
+    for (auto& known : list_)
+        if (known.name == o.name) {
+            known = std::move(o);
+            return;
+        }
+    list_.push_back(std::move(o));
 }
 
-void hidePanel(MainStage& m, const char* name) {
-    if (auto* p = m.obj(name)) {
-        m.stage.tweens().killAll(*p);
-        p->visible = false;
+void OverlayList::opened(const std::string& name) {
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), name), stack_.end());
+    stack_.push_back(name);
+}
+
+const Overlay* OverlayList::find(const std::string& name) const {
+    for (auto& o : list_)
+        if (o.name == name) return &o;
+    return nullptr;
+}
+
+std::string OverlayList::top() const {
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it)
+        if (const Overlay* o = find(*it); o && o->modal == Modal::TakesPointer && o->open()) return *it;
+    return "";
+}
+
+// ---------------------------------------------------------------- the root's use of it
+
+void MainStage::overlayOpened(const std::string& name) {
+    overlays.opened(name);
+    // What alone takes the pointer is drawn on top as well (only the cursor goes above it), so the
+    // window shows the very object the hit test lets the pointer reach: a question asked over the
+    // settings box is drawn over it and answered there.
+    if (auto* o = child(name)) {
+        addChild(o->shared_from_this());
+        raiseCursor();
     }
 }
 
-const std::vector<OverlayRule>& overlayRules() {
-    static const std::vector<OverlayRule> rules{
-        {"tsk_mc", {kPlay}, false, [](const MainStage& m) { return m.settingsOpen(); }, [](MainStage& m) { m.closeSettingsBox(); }},
-        {"cd_mc", {kPlay}, true, [](const MainStage& m) { return m.savePanelOpen(); }, [](MainStage& m) { m.closeSavePanel(); }},
-        {"qrk_mc", {}, true, [](const MainStage& m) { return m.confirmPending(); }, [](MainStage& m) { m.closeConfirm(); }},
-        {"hg_mc", {kPlay}, true, [](const MainStage& m) { return m.backlogOpen(); }, [](MainStage& m) { m.closeBacklog("owner"); }},
-        {"gmk_mc", {kPlay}, true, [](const MainStage& m) { return m.shopOpen(); }, [](MainStage& m) { m.closeShop(); }},
-        {"jzjd_mc", {kTitle}, false, [](const MainStage& m) { return panelShown(m, "jzjd_mc"); }, [](MainStage& m) { hidePanel(m, "jzjd_mc"); }},
-        {"jsjj_mc", {kTitle}, false, [](const MainStage& m) { return panelShown(m, "jsjj_mc"); }, [](MainStage& m) { hidePanel(m, "jsjj_mc"); }},
-        {"zzxg_mc", {kTitle}, false, [](const MainStage& m) { return panelShown(m, "zzxg_mc"); }, [](MainStage& m) { hidePanel(m, "zzxg_mc"); }},
-        {"yxcz_mc", {kTitle}, false, [](const MainStage& m) { return panelShown(m, "yxcz_mc"); }, [](MainStage& m) { hidePanel(m, "yxcz_mc"); }},
-    };
-    return rules;
-}
-
-}  // namespace
-
 void MainStage::closeOverlaysFor(const std::string& screen) {
-    for (auto& r : overlayRules()) {
-        bool belongs = r.screens.empty() ? screen == confirmScreen
-                                         : std::find(r.screens.begin(), r.screens.end(), screen) != r.screens.end();
+    for (auto& o : overlays.all()) {
+        bool belongs = o.screens.empty() ? screen == confirmScreen
+                                         : std::find(o.screens.begin(), o.screens.end(), screen) != o.screens.end();
         if (belongs) continue;
-        if (r.open(*this)) note("overlay_closed", "\"name\":" + Trace::quote(r.name) + ",\"screen\":" + Trace::quote(screen));
-        r.close(*this);
+        if (o.open()) note("overlay_closed", "\"name\":" + Trace::quote(o.name) + ",\"screen\":" + Trace::quote(screen));
+        o.close();
     }
 }
 
 void MainStage::closeModalOverlays() {
-    for (auto& r : overlayRules())
-        if (r.modal && r.open(*this)) {
-            note("overlay_closed", "\"name\":" + Trace::quote(r.name));
-            r.close(*this);
+    for (auto& o : overlays.all())
+        if (o.modal != Modal::No && o.open()) {
+            note("overlay_closed", "\"name\":" + Trace::quote(o.name));
+            o.close();
         }
 }
 
 bool MainStage::storyWaits() const {
-    for (auto& r : overlayRules())
-        if (r.modal && r.open(*this)) return true;
+    for (auto& o : overlays.all())
+        if (o.modal != Modal::No && o.open()) return true;
     return false;
 }
 
 bool MainStage::overlayOpen() const {
-    for (auto& r : overlayRules())
-        if (r.open(*this)) return true;
+    for (auto& o : overlays.all())
+        if (o.open()) return true;
     return false;
 }
 
 DisplayObject* MainStage::modalLayer() const {
-    // A question is answered before anything else; then a panel the story waits behind. The shop
-    // leaves the settings button in use, as the story's own buttons are hidden while it is open.
-    if (confirmPending()) return obj("qrk_mc");
-    if (savePanelOpen()) return obj("cd_mc");
-    if (backlogOpen()) return obj("hg_mc");
-    return nullptr;
+    std::string top = overlays.top();
+    return top.empty() ? nullptr : obj(top);
 }
 
 bool MainStage::cancelSequences() {
-    stopShakes();
-    endSeq.cancel();
-    if (!chapterSeq.running()) return false;
-    chapterSeq.cancel();
+    bool cardCut = chapterSeq.running();
+    moment.cutAll();
+    return cardCut;
+}
+
+void MainStage::resetChapterCard() {
     // The card and the black-out stop where they are: the card goes back to its first frame (and
     // hides), the background shows again.
     if (auto* card = clip("gd_mc")) {
@@ -105,17 +106,10 @@ bool MainStage::cancelSequences() {
         card->alpha = 1;
     }
     if (auto* bg = obj("bg_mc")) bg->visible = true;
-    return true;
 }
 
 void MainStage::stopShakes() {
-    for (auto& s : shakes) {
-        if (s.timer) s.timer->stop();
-        if (auto o = s.object.lock()) {
-            o->x = s.homeX;
-            o->y = s.homeY;
-        }
-    }
+    for (auto& s : shakes) s->run.cut();
     shakes.clear();
 }
 

@@ -19,6 +19,23 @@ void TitlePanel::takeLink() {
     fj = dynamic_cast<MainStage*>(parent());
     visible = false;
     if (auto* back = find("exit_btn")) back->on(Ev::Click, "返回操作", [this](const Event& ev) { 返回操作(ev); });
+    if (!fj) return;
+    // Every panel of the title is one of its overlays: the story is not there to wait, and leaving
+    // the title puts the panel away with its motion. The root is asked for the panel by name, so
+    // a panel of a later visit of the title takes this one's place.
+    MainStage* root = fj;
+    std::string n = name;
+    root->overlays.add({n, {kTitle}, Modal::No,
+                        [root, n] {
+                            auto* p = root->obj(n);
+                            return p && p->visible;
+                        },
+                        [root, n] {
+                            if (auto* p = root->obj(n)) {
+                                root->stage.tweens().killAll(*p);
+                                p->visible = false;
+                            }
+                        }});
 }
 
 void TitlePanel::加载角色() {

@@ -4,12 +4,13 @@
 
 #include <algorithm>
 
+#include "common/characters.h"
+#include "common/story_data.h"
 #include "shell/game_version.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/sway_arrow.h"
 #include "shell/trace.h"
-#include "story/story_data.h"
 
 namespace game {
 
@@ -87,7 +88,7 @@ std::vector<RosterEntry> loadRoster(const std::string& assetDir) {
     for (int k = 0; k < 7; ++k) {
         RosterEntry e;
         e.index = k;
-        e.portrait = kRosterPortraits[k];
+        e.portrait = portraitClip(kCharacters[k]);
         if (auto* r = rowAt(rows, k)) e.name = (*r)[1], e.sex = (*r)[2], e.job = (*r)[3], e.description = (*r)[4];
         out.push_back(e);
     }
@@ -119,14 +120,14 @@ RosterPanel::RosterPanel(std::string n) : TitlePanel(std::move(n), rosterEntry()
     auto lh = std::make_shared<Clip>("lh_mc", 1);
     lh->x = 386, lh->y = 128;
     lh->scaleX = lh->scaleY = 0.7;
-    for (const char* key : kRosterPortraits) {
+    for (auto& who : kCharacters) {
+        const std::string key = portraitClip(who), k = who.key;
         auto c = std::make_shared<Clip>(key, 3);
-        std::string k(key, std::string(key).size() - 3);  // without "_mc"
         for (int f = 1; f <= 3; ++f) {
             c->setPicture(f, "portraits/" + k + "/pose" + std::to_string(f));
             c->setLabel(f, "pose" + std::to_string(f));
         }
-        c->visible = std::string(key) == "rcpn_mc";
+        c->visible = &who == &kCharacters[0];
         lh->addChild(c);
     }
     addChild(lh);

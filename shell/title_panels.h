@@ -22,9 +22,6 @@ struct HelpPage {
     std::string text;
 };
 
-// The roster's portrait sub-clips in paging order.
-inline const char* const kRosterPortraits[7] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc",
-                                                "grcr_mc", "artr_mc", "boss_mc"};
 // The help pages' picture labels in page order.
 inline const char* const kHelpLabels[6] = {"角色性别", "游戏模式", "对话选项", "路线选择", "商店模式", "读档存档"};
 

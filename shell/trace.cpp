@@ -2,9 +2,13 @@
 
 #include <cstdio>
 
+#include "utf8.h"
+
 namespace game {
 
-std::string Trace::quote(const std::string& s) {
+std::string Trace::quote(const std::string& raw) {
+    // A trace line is read as JSON, which is UTF-8: bytes that are not become U+FFFD.
+    std::string s = eng::utf8::sanitize(raw);
     std::string o = "\"";
     for (unsigned char c : s) {
         switch (c) {

@@ -3,6 +3,7 @@
 // pages of four items. The story waits while it is open and goes on by one line when the player
 // confirms leaving.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,8 @@ public:
 
     // Wires the panel to the root once it is on it: texts, handlers, the arrows' bobbing.
     void attach(MainStage& root);
-    void 显示商店();
+    // Opens the shelves; the story waits until the player leaves, then `afterLeaving` runs (its next step).
+    void 显示商店(std::function<void()> afterLeaving);
     void 离开商店(const eng::Event& e);
     void 购物结束();
     // Leaves at once, without the question and without moving the story on (a restore or a
@@ -77,6 +79,7 @@ private:
     void stopGuard();
     std::shared_ptr<eng::Timer> guard_;
     bool open_ = false;
+    std::function<void()> afterLeaving_;
 };
 
 }  // namespace game

@@ -74,7 +74,7 @@ void MainStage::runAction(const Action& a, int line) {
     } else if (v == "sfx") {
         音效(g[0]);
     } else if (v == "voice") {
-        配音(g[0]);
+        voiceWithLine(g[0]);
     } else if (v == "music") {
         BGM切换(g[0]);
     } else if (v == "tip") {
@@ -86,7 +86,10 @@ void MainStage::runAction(const Action& a, int line) {
     } else if (v == "decision") {
         openDecision(std::atoi(g[0].c_str()), line);
     } else if (v == "shop") {
-        显示商店();
+        显示商店([this] {
+            attachSpace();
+            第一流程();
+        });
     } else if (v == "chapterend") {
         endChapterOne();
     } else if (v == "storyend") {
@@ -95,16 +98,7 @@ void MainStage::runAction(const Action& a, int line) {
 }
 
 void MainStage::addStat(const std::string& field, int delta) {
-    int* f = field == "rmb"    ? &rmb
-             : field == "hp"   ? &hp
-             : field == "rcpn" ? &rcpn
-             : field == "ldpl" ? &ldpl
-             : field == "tstr" ? &tstr
-             : field == "plnr" ? &plnr
-             : field == "artr" ? &artr
-             : field == "boss" ? &boss
-                               : nullptr;
-    if (f) *f += delta;
+    if (int* f = stat(field)) *f += delta;
 }
 
 void MainStage::openDecision(int number, int line) {
@@ -158,7 +152,7 @@ void MainStage::openDecision(int number, int line) {
 }
 
 void MainStage::返回原帧() {
-    chapterSeq.cancel();  // its last step: the card is over
+    chapterSeq.finish();  // its last step: the card is over
     clip("gd_mc")->gotoAndStop(1);
     auto* qr = obj("qr_btn");
     qr->visible = true;
@@ -202,14 +196,15 @@ void MainStage::游戏结束() {
             o->off(Ev::Click, key);
             o->visible = false;
         }
+    off(Ev::Wheel, "鼠标滚轮");  // nor a backlog to open: the fade leads into the ending
     auto run = endSeq.restart();
     auto* zz = obj("zz_mc");
-    stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
-        endSeq.cancel();  // its last step
+    run.to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {
+        endSeq.finish();  // its last step
         detachPlayInput();
         stopTypewriter();
         goScreen(kEnding);
-    }, .autoAlpha = true, .owner = run});
+    }, .autoAlpha = true});
 }
 
 void MainStage::endChapterOne() {
@@ -230,8 +225,10 @@ void MainStage::endChapterOne() {
 std::string MainStage::stateJson() const {
     auto q = [](const std::string& s) { return Trace::quote(s); };
     auto n = [](int v) { return std::to_string(v); };
-    return "\"state\":{\"zs\":" + n(zs) + ",\"i\":" + n(i) + ",\"rmb\":" + n(rmb) + ",\"rcpn\":" + n(rcpn) + ",\"ldpl\":" + n(ldpl) +
-           ",\"tstr\":" + n(tstr) + ",\"plnr\":" + n(plnr) + ",\"artr\":" + n(artr) + ",\"boss\":" + n(boss) +
+    std::string favours;
+    for (auto& c : kCharacters)
+        if (c.favour) favours += ",\"" + std::string(c.key) + "\":" + n(this->*c.favour);
+    return "\"state\":{\"zs\":" + n(zs) + ",\"i\":" + n(i) + ",\"rmb\":" + n(rmb) + favours +
            ",\"didian\":" + q(didian) + ",\"bgcg\":" + q(bgcg) + ",\"jsm\":" + q(jsm) + ",\"sex\":" + q(sex) + ",\"hp\":" + n(hp) +
            ",\"dqbgm\":" + q(dqbgm) + "}";
 }

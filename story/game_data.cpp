@@ -1,6 +1,18 @@
 #include "story/game_data.h"
 
+#include "shell/main_stage.h"
+
 namespace game {
+
+std::shared_ptr<MainStage> MainStage::start(eng::Stage& stage, GameConfig config, const GameData& data, Trace* trace) {
+    auto root = std::make_shared<MainStage>(stage, std::move(config), data.story);
+    root->script01 = data.script01;
+    root->script02 = data.script02;
+    root->trace = trace;
+    stage.setRoot(root);
+    root->boot();
+    return root;
+}
 
 bool loadGameData(const std::string& assetDir, double W, GameData& out, LoadError& err) {
     if (!loadStory(assetDir, out.story, err)) return false;

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "common/story_data.h"
 #include "story/script.h"
-#include "story/story_data.h"
 
 namespace game {
 

@@ -1,7 +1,10 @@
 // The presenter: shows one row of a chapter table in the dialogue box and types it out, one
 // character per step. While it types, the story cannot be advanced.
+#include <utility>
+
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "story/voice_word.h"
 #include "utf8.h"
 
 namespace game {
@@ -17,10 +20,14 @@ void MainStage::stopTypewriter() {
 
 void MainStage::文本读出接口(const DialogueTable& table) {
     stopTypewriter();
-    if (i < 0 || i >= static_cast<int>(table.size())) return;
+    // The voice cue of this step: a line left behind takes its pending cue with it.
+    std::string voice = std::exchange(lineVoice_, {});
+    if (i < 0 || i >= static_cast<int>(table.size()) || !get<Clip>("dhk_mc")) {
+        if (!voice.empty()) sayVoice(voice);
+        return;
+    }
     const DialogueLine& row = table[i];
     auto* box = get<Clip>("dhk_mc");
-    if (!box) return;
     box->child("dhjs_mc")->visible = false;
 
     std::string shown = row.female && sex == "♀" ? *row.female : row.text;
@@ -44,13 +51,20 @@ void MainStage::文本读出接口(const DialogueTable& table) {
 
     const size_t n = utf8::length(display);
     const int size = row.size;
+    // The voice says its word when the typing shows the word's first character (after 『 and the
+    // text before it); a word that opens the line, or is not in it, is said with the line.
+    const size_t before = voice.empty() ? 0 : voiceWordStart(shown, voice);
+    const size_t voiceAt = before == 0 ? 0 : before + 2;
+    if (!voice.empty() && voiceAt == 0) sayVoice(voice);
     auto counter = std::make_shared<size_t>(0);
     std::weak_ptr<DisplayObject> boxRef = box->weak_from_this();
-    typewriter_ = stage.timer(row.interval, static_cast<int>(n) + 1, [this, display, n, size, counter, boxRef](Timer&) {
+    typewriter_ = stage.timer(row.interval, static_cast<int>(n) + 1,
+                              [this, display, n, size, counter, boxRef, voice, voiceAt](Timer&) {
         auto b = boxRef.lock();
         if (!b) return;
         auto* field = b->get<TextField>("wb_txt");
         field->text = utf8::prefix(display, *counter);
+        if (voiceAt != 0 && *counter == voiceAt) sayVoice(voice);
         ++*counter;
         auto* qr = obj("qr_btn");
         if (*counter <= n) {

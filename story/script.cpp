@@ -5,8 +5,10 @@
 #include <set>
 #include <sstream>
 
+#include "common/characters.h"
+#include "common/cue_labels.h"
+#include "common/play_state.h"
 #include "story/stage_labels.h"
-#include "ui/cue_labels.h"
 
 namespace game {
 
@@ -96,16 +98,7 @@ bool takeCondition(std::string& s, Condition& c, std::string& why) {
     return true;
 }
 
-const std::set<std::string>& statFields() {
-    static const std::set<std::string> f{"rmb", "hp", "rcpn", "ldpl", "tstr", "plnr", "artr", "boss"};
-    return f;
-}
-
-bool isPortrait(const std::string& k) {
-    for (auto& p : portraitKeys())
-        if (p == k) return true;
-    return false;
-}
+bool isPortrait(const std::string& k) { return character(k) != nullptr; }
 
 // Reads one action in the script's words into `a`.
 bool parseAction(const std::string& text, double W, Action& a, std::string& why) {
@@ -203,7 +196,7 @@ bool parseAction(const std::string& text, double W, Action& a, std::string& why)
     } else if (isPortrait(v) && w.size() == 3 && w[1] == "expression") {
         a.verb = "expression";
         a.args = {v, w[2]};
-    } else if (statFields().count(v)) {  // rmb +300
+    } else if (PlayState::isStat(v)) {  // rmb +300
         if (!need(2)) return false;
         std::string n = w[1];
         if (n.rfind("−", 0) == 0) n = "-" + n.substr(std::string("−").size());

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "story/dialogue_line.h"
-#include "story/story_data.h"
+#include "common/dialogue_line.h"
+#include "common/story_data.h"
 
 namespace game {
 

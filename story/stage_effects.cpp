@@ -5,6 +5,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "story/portrait_entrance.h"
 
 namespace game {
 
@@ -56,8 +57,9 @@ void MainStage::角色移动(DisplayObject& p, double x, double d) {
 
 void MainStage::角色出现(DisplayObject& p, double d) {
     p.visible = true;
-    stage.tweens().fromTo(p, Prop::X, W() * 2 / 3, W() / 2, d, Ease::BackInOut);
-    stage.tweens().fromTo(p, Prop::Alpha, 0.5, 1, d, Ease::BackInOut);
+    using namespace portrait_entrance;
+    stage.tweens().fromTo(p, Prop::X, fromX(W()), toX(W()), d, Ease::BackInOut);
+    stage.tweens().fromTo(p, Prop::Alpha, kFromAlpha, kToAlpha, d, Ease::BackInOut);
 }
 
 void MainStage::角色离开(DisplayObject& p) { p.visible = false; }
@@ -76,30 +78,35 @@ void MainStage::抖动效果(DisplayObject& o, int n) {
     // Home is where the object stands; a shake that starts while another runs on the same object
     // takes over that shake's home, so overlapping shakes never move it for good.
     double hx = o.x, hy = o.y;
-    shakes.erase(std::remove_if(shakes.begin(), shakes.end(), [](const Shake& s) { return s.object.expired() || !s.timer->running(); }),
+    shakes.erase(std::remove_if(shakes.begin(), shakes.end(),
+                                [](const std::unique_ptr<Shake>& s) { return s->object.expired() || !s->run.running(); }),
                  shakes.end());
     for (auto it = shakes.begin(); it != shakes.end(); ++it)
-        if (it->object.lock().get() == &o) {
-            hx = it->homeX, hy = it->homeY;
-            it->timer->stop();
+        if ((*it)->object.lock().get() == &o) {
+            hx = (*it)->homeX, hy = (*it)->homeY;
+            (*it)->timer->stop();
             shakes.erase(it);
             break;
         }
-    std::weak_ptr<DisplayObject> ref = o.weak_from_this();
+    auto shake = std::make_unique<Shake>(moment);
+    shake->object = o.weak_from_this();
+    shake->homeX = hx, shake->homeY = hy;
+    Shake* self = shake.get();
     auto count = std::make_shared<int>(0);
-    auto t = stage.timer(50, 0, [this, ref, hx, hy, n, count](Timer& self) {
-        auto p = ref.lock();
-        if (!p) return self.stop();
-        p->x = hx + 6 * stage.random() - 3;
-        p->y = hy + 6 * stage.random() - 3;
+    shake->timer = shake->run.restart().timer(50, 0, [this, self, n, count](Timer& timer) {
+        auto p = self->object.lock();
+        if (!p) return timer.stop();
+        p->x = self->homeX + 6 * stage.random() - 3;
+        p->y = self->homeY + 6 * stage.random() - 3;
         if (++*count >= n) {
-            self.stop();
-            p->x = hx;
-            p->y = hy;
+            timer.stop();
+            p->x = self->homeX;
+            p->y = self->homeY;
+            self->run.finish();
         }
-    }, ref);
-    shakes.push_back({ref, hx, hy, t});
-    t->start();
+    });
+    shakes.push_back(std::move(shake));
+    self->timer->start();
 }
 
 void MainStage::天黑(double d) {
@@ -126,27 +133,27 @@ void MainStage::开场章节(const std::string& background, const std::string& t
     card->visible = true;
     card->alpha = 1;
     note("card", "\"title\":" + Trace::quote(title) + ",\"rmb\":" + std::to_string(rmb));
-    stage.tweens().to(*card, {{Prop::Frame, 120}}, 2, {.onComplete = [this, run] {
+    run.to(*card, {{Prop::Frame, 120}}, 2, {.onComplete = [this, run] {
         obj("bg_mc")->visible = true;
         auto* c = obj("gd_mc");
-        stage.tweens().to(*c, {{Prop::Alpha, 0}}, 3, {.onComplete = [this, run] {
+        run.to(*c, {{Prop::Alpha, 0}}, 3, {.onComplete = [this, run] {
             第一流程();
             auto* box = obj("dhk_mc");
-            stage.tweens().to(*box, {{Prop::Y, 706}}, 1, {.ease = Ease::BackInOut, .onComplete = [this] { 返回原帧(); }, .owner = run});
-        }, .owner = run});
-    }, .owner = run});
+            run.to(*box, {{Prop::Y, 706}}, 1, {.ease = Ease::BackInOut, .onComplete = [this] { 返回原帧(); }});
+        }});
+    }});
 }
 
 void MainStage::章节过渡() {
     auto run = chapterSeq.restart();
     auto* zz = obj("zz_mc");
-    stage.tweens().to(*zz, {{Prop::Alpha, 1}}, 1, {.onComplete = [this, run] {
+    run.to(*zz, {{Prop::Alpha, 1}}, 1, {.onComplete = [this, run] {
         auto* card = obj("gd_mc");
         card->visible = true;
         card->alpha = 1;
         auto* z = obj("zz_mc");
-        stage.tweens().to(*z, {{Prop::Alpha, 0}}, 3, {.delay = 3, .onComplete = [this] { 显示过渡(); }, .autoAlpha = true, .owner = run});
-    }, .autoAlpha = true, .owner = run});
+        run.to(*z, {{Prop::Alpha, 0}}, 3, {.delay = 3, .onComplete = [this] { 显示过渡(); }, .autoAlpha = true});
+    }, .autoAlpha = true});
 }
 
 void MainStage::显示过渡() {

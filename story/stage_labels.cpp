@@ -6,19 +6,14 @@
 namespace game {
 
 const std::vector<std::string>& backgroundLabels() {
-    // Frames 2..29 are places, 30..34 unused; 35 and 36 are the name badges.
+    // Frames 2..30 are places, 31..34 unused; 35 and 36 are the name badges.
     static const std::vector<std::string> labels{
         "早上", "街道早晨", "街道黄昏", "黄昏", "公司门前", "rcpn登场", "公司前台", "公司走廊", "室内早晨",
         "电梯逻辑", "工作室", "家路早晨", "家路黄昏", "公寓黄昏", "自宅早晨", "自宅夜晚", "自宅深夜", "夜晚",
         "望月超市", "商店内部", "网吧", "餐厅内部", "向日葵田", "纸箱猫", "rcpn开车", "高级电脑", "垃圾电脑",
-        "背景帧", "", "", "", "", "",
+        "背景帧", "公司食堂", "", "", "", "",
         "胸牌", "胸牌被踩"};
     return labels;
-}
-
-const std::vector<std::string>& portraitKeys() {
-    static const std::vector<std::string> keys{"rcpn", "ldpl", "tstr", "plnr", "grcr", "artr", "boss"};
-    return keys;
 }
 
 const std::vector<std::string>& portraitLabels(const std::string& key) {

@@ -7,7 +7,6 @@ namespace game {
 
 const std::vector<std::string>& backgroundLabels();  // frame 2 onwards; "胸牌" is frame 35
 const std::vector<std::string>& portraitLabels(const std::string& key);
-const std::vector<std::string>& portraitKeys();
 bool isBackground(const std::string& label);
 bool isExpression(const std::string& key, const std::string& label);
 

@@ -30,6 +30,11 @@ if ! TSAN_OPTIONS="halt_on_error=1" ./build-tsan/sdl_tests >build-tsan/sdl_tests
 fi
 tail -n 3 build-tsan/sdl_tests.log
 
+# The readers of the game's own files (story tables, chapter scripts, stored values, slot records)
+# built as libFuzzer targets with clang and fuzzed a few seconds each, so that a target that stops
+# building, or a reader that starts to crash, turns this command red.
+FUZZ_BUILD="$(pwd)/build-fuzz" JOBS="$(nproc)" sh tools/fuzz/run.sh "${FUZZ_SECONDS:-5}"
+
 # The browser build: built with Debian's emscripten (its libraries once, then kept in
 # ~/.cache/orrowen-web), then played in headless Chromium, and its headless player under node.
 sh tools/web.sh

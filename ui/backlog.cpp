@@ -190,6 +190,7 @@ void MainStage::makeBacklog() {
     if (auto* old = child("hg_mc")) removeChild(old);
     addChild(std::make_shared<BacklogPanel>(*this));
     raiseCursor();
+    overlays.add({"hg_mc", {kPlay}, Modal::TakesPointer, [this] { return backlogOpen(); }, [this] { closeBacklog("owner"); }});
     on(Ev::Wheel, "鼠标滚轮", [this](const Event& e) { 鼠标滚轮(e); });
 }
 
@@ -221,6 +222,7 @@ void MainStage::鼠标滚轮(const Event& e) {
     // while a chapter card plays, and only once a line has been shown.
     if (e.wheel <= 0 || currentLabel() != kPlay || overlayOpen() || chapterSeq.running() || backlog.entries().empty()) return;
     p->open(backlog.entries());
+    overlayOpened("hg_mc");
     note("backlog", "\"open\":true,\"entries\":" + entriesJson(backlog.entries()));
 }
 

@@ -117,6 +117,8 @@ void MainStage::makeSettingsBox() {
     box->y = 1000;
     addChild(box);
     tsk_mc = box;
+    // Only volume: the story goes on behind it.
+    overlays.add({"tsk_mc", {kPlay}, Modal::No, [this] { return settingsOpen(); }, [this] { closeSettingsBox(); }});
     // The rows show what is playing: the music level chosen, and the effect and voice channels'
     // own volumes (the four levels are the only values they are ever given).
     auto volume = [this](const char* channel) {

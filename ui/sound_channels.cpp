@@ -2,10 +2,10 @@
 // plays that cue; the music cross-fades on every switch and makes room (ducks) while a voice
 // speaks.
 #include "audio.h"
+#include "common/cue_labels.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
-#include "ui/cue_labels.h"
 
 namespace game {
 
@@ -45,8 +45,17 @@ void MainStage::音效(const std::string& label) {
 }
 
 void MainStage::配音(const std::string& label) {
-    note("voice", "\"label\":" + Trace::quote(label));
     backlog.heardVoice(label, stage.now());
+    sayVoice(label);
+}
+
+void MainStage::voiceWithLine(const std::string& label) {
+    backlog.heardVoice(label, stage.now());
+    lineVoice_ = label;
+}
+
+void MainStage::sayVoice(const std::string& label) {
+    note("voice", "\"label\":" + Trace::quote(label));
     cue(clip("se_mc"), label);
 }
 

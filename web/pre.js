@@ -91,7 +91,8 @@ Module.preRun.push(function () {
   ENV.ORROWEN_DATA_DIR = orrowenSaves.folder;
   // The browser's WebGL, whatever draws it (the desktop's test for a real GPU does not apply).
   ENV.SDL_RENDER_DRIVER = 'opengles2';
-  if (Module.orrowenTrace) ENV.ORROWEN_TRACE = '1';
+  // The game's trace, one JSON object a line, to the console (the page's tests read it).
+  if (Module.orrowenTrace) ENV.ORROWEN_TRACE = '/dev/stdout';
   var refuse = function (why) {
     console.warn('orrowen: the browser keeps no saves (' + why + '); this run keeps them in memory only');
     try { FS.rmdir(orrowenSaves.folder); } catch (e) {}

@@ -156,6 +156,14 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
 
 // ---------------------------------------------------------------- PictureLoader
 
+HeldPixelFormats::HeldPixelFormats()
+    : rgba_(SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)), argb_(SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888)) {}
+
+HeldPixelFormats::~HeldPixelFormats() {
+    if (rgba_) SDL_FreeFormat(rgba_);
+    if (argb_) SDL_FreeFormat(argb_);
+}
+
 PictureLoader::~PictureLoader() {
     {
         std::lock_guard<std::mutex> lock(m_);

@@ -39,6 +39,26 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
 // Pictures rasterised so far, on every thread.
 long pictureRasterisations();
 
+// The pixel formats the loader's threads make surfaces in, allocated once on the thread that makes
+// the loader (before its own thread starts) and held until the loader is gone. SDL shares one
+// SDL_PixelFormat between all surfaces of a format through a cache behind its own spin lock; a
+// format first allocated by another thread while the loader runs would be written there and read
+// here with only that lock between, which is sound but invisible to ThreadSanitizer (libSDL2 is
+// not instrumented). Held from before the thread starts, every surface of these formats on any
+// thread shares an object whose fields were written before the loader's thread began, and the
+// cache never frees and remakes it under the thread's feet.
+class HeldPixelFormats {
+public:
+    HeldPixelFormats();
+    ~HeldPixelFormats();
+    HeldPixelFormats(const HeldPixelFormats&) = delete;
+    HeldPixelFormats& operator=(const HeldPixelFormats&) = delete;
+
+private:
+    SDL_PixelFormat* rgba_;  // what SDL_image rasterises an SVG into, and the cut to its ink
+    SDL_PixelFormat* argb_;  // what the software compositor converts a picture without alpha to
+};
+
 // One background thread rasterising the pictures asked for, in the order asked (a picture wanted
 // on screen now goes first). Where the canvas can make its images on any thread, `prepare` does it
 // here too, so that the drawing thread only takes them. `delivered` is called on the loader's
@@ -47,7 +67,7 @@ class PictureLoader {
 public:
     using Prepare = std::function<std::unique_ptr<CanvasImage>(SDL_Surface*)>;
     explicit PictureLoader(std::string assetDir, Prepare prepare = {}, std::function<void()> delivered = {})
-        : assetDir_(std::move(assetDir)), prepare_(std::move(prepare)), delivered_(std::move(delivered)) {}
+        : formats_(), assetDir_(std::move(assetDir)), prepare_(std::move(prepare)), delivered_(std::move(delivered)) {}
     ~PictureLoader();
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
@@ -72,6 +92,7 @@ private:
         double sx, sy;
         bool first;  // wanted on screen now
     };
+    HeldPixelFormats formats_;  // first: freed only after the thread is joined
     std::string assetDir_;
     Prepare prepare_;
     std::function<void()> delivered_;

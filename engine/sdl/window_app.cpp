@@ -316,6 +316,8 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     bool wasAnimating = false;
     double lastFrame = -1e9;
     int code = 0;
+    bool drewSinceIdle = true;
+    double idleWake = -2;
 
     // One pass: input, time, draw; then what the loop should do until the next one.
     auto pass = [&]() -> PassResult {
@@ -349,8 +351,14 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             }
             s.canvas->present();
             if (timing) reportFrame(stage);
+            if (opt.onFrame) {
+                int ow = 0, oh = 0;
+                s.canvas->outputSize(ow, oh);
+                opt.onFrame(ow, oh);
+            }
             needDraw = false;
             drew = true;
+            drewSinceIdle = true;
         }
         r.quit = false;
         if (!opt.fixedStep && (drew || (animating && hidden))) {
@@ -378,6 +386,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         };
         if (next >= 0) consider(next - (base + (wallMs() - wall0)));
         if (double due = s.painter->refreshDue(); due >= 0) consider(due - wallMs());
+<<<<<<< HEAD
         if (timed && wait <= 0) return r;
         r.sleep = true;
         r.waitMs = timed ? wait : -1;
@@ -387,6 +396,18 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         if (s.handle(e)) needDraw = true;
     };
     runFrames(pass, take, onExit);
+=======
+        if (timed && wait <= 0) continue;
+        if (opt.onIdle && !s.painter->lacking() && s.painter->refreshDue() < 0 && (drewSinceIdle || next != idleWake)) {
+            opt.onIdle(next);
+            drewSinceIdle = false;
+            idleWake = next;
+        }
+        int got = timed ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) : SDL_WaitEvent(&e);
+        if (got && s.handle(e)) needDraw = true;
+    }
+    if (onExit) onExit();
+>>>>>>> main
     return code;
 }
 

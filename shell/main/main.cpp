@@ -3,12 +3,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <iostream>
 #include <string>
 
 #include "shell/asset_dir.h"
 #include "shell/game_version.h"
 #include "shell/main_stage.h"
+#include "shell/trace.h"
 #include "story/game_data.h"
 #include "platform_main.h"
 #include "window_app.h"
@@ -26,7 +29,8 @@ void printHelp() {
         "\n"
         "What a player can set:\n"
         "  ORROWEN_DATA_DIR   the data folder, where the saves live; by default\n"
-        "                     $XDG_DATA_HOME/orrowen, or ~/.local/share/orrowen without XDG_DATA_HOME.\n"
+        "                     $XDG_DATA_HOME/orrowen, or ~/.local/share/orrowen without XDG_DATA_HOME\n"
+        "                     (the home folder from the password database when HOME is unset).\n"
         "                     To back up the saves, copy this folder while the game is closed.\n"
         "\n"
         "For testing:\n"
@@ -118,8 +122,28 @@ int main(int argc, char** argv) {
     GameConfig config{opt.assetDir, ""};
     config.showLoading = true;
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
-    Trace* trace = nullptr;
-    adaptToPlatform(config, stage, trace);
-    auto root = MainStage::start(stage, config, data, trace);
+    adaptToPlatform(config, stage);
+    // ORROWEN_TRACE=FILE: the game's events as the headless player logs them, and each frame drawn,
+    // for tests that drive the real window and wait for what it shows.
+    std::ofstream traceFile;
+    std::unique_ptr<Trace> trace;
+    if (const char* path = std::getenv("ORROWEN_TRACE"); path && *path) {
+        traceFile.open(path, std::ios::binary);
+        if (!traceFile) {
+            std::cerr << "orrowen: cannot write the trace to " << path << "\n";
+            return 1;
+        }
+        trace = std::make_unique<Trace>(traceFile, [&stage] { return stage.now(); });
+    }
+    auto root = MainStage::start(stage, config, data, trace.get());
+    if (trace) {
+        opt.onFrame = [&](int w, int h) {
+            trace->event("frame", "\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
+                                      ",\"typing\":" + (root->typing() ? "true" : "false"));
+        };
+        opt.onIdle = [&](double wake) {
+            trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
+        };
+    }
     return sdl::run(stage, opt, [&root] { root->closeStore(); });
 }

@@ -2,6 +2,6 @@
 
 namespace game {
 
-void adaptToPlatform(GameConfig&, eng::Stage&, Trace*&) {}
+void adaptToPlatform(GameConfig&, eng::Stage&) {}
 
 }  // namespace game

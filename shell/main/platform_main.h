@@ -3,12 +3,11 @@
 // the save store in the browser's storage, and what the page's own tests read of the game. On the
 // desktop (platform_main.cpp) nothing changes.
 #include "shell/main_stage.h"
-#include "shell/trace.h"
 #include "stage.h"
 
 namespace game {
 
-// Adds the platform's part to the configuration before the game starts; may attach a trace.
-void adaptToPlatform(GameConfig& config, eng::Stage& stage, Trace*& trace);
+// Adds the platform's part to the configuration before the game starts.
+void adaptToPlatform(GameConfig& config, eng::Stage& stage);
 
 }  // namespace game

@@ -6,15 +6,13 @@
 // asynchronously: `keepStore` asks the page for that copy and runs the rest (the save tip) when
 // the browser says it is done or has refused (a full quota).
 //
-// Tests: with ORROWEN_TRACE set (the page's ?trace) the headless player's trace goes to the
+// Tests: with the page's ?trace the game's trace (ORROWEN_TRACE, as on the desktop) goes to the
 // console, and orrowen_where tells where a named object is, so that a test in a real browser can
 // wait for events and click like a player.
 #include "platform_main.h"
 
 #include <emscripten.h>
 
-#include <cstdlib>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -26,7 +24,6 @@ namespace {
 std::map<int, std::function<void(bool, bool)>> g_waiting;
 int g_nextSync = 0;
 eng::Stage* g_stage = nullptr;
-std::unique_ptr<Trace> g_trace;
 
 void keepInBrowser(std::function<void(bool ok, bool full)> then) {
     int id = ++g_nextSync;
@@ -36,13 +33,9 @@ void keepInBrowser(std::function<void(bool ok, bool full)> then) {
 
 }  // namespace
 
-void adaptToPlatform(GameConfig& config, eng::Stage& stage, Trace*& trace) {
+void adaptToPlatform(GameConfig& config, eng::Stage& stage) {
     g_stage = &stage;
     config.keepStore = keepInBrowser;
-    if (std::getenv("ORROWEN_TRACE")) {
-        g_trace = std::make_unique<Trace>(std::cout, [&stage] { return stage.now(); });
-        trace = g_trace.get();
-    }
 }
 
 }  // namespace game

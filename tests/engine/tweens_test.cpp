@@ -204,27 +204,63 @@ TEST_F(Anim, OnlyMotionOnShowAsksForFrames) {
     EXPECT_TRUE(stage.takeDirty());
 }
 
-TEST_F(Anim, ASequenceCancelledOrRestartedDropsItsPendingStepsAndCallbacks) {
-    Sequence seq;
+TEST_F(Anim, ASequenceCutOrRestartedDropsItsPendingStepsAndCallbacks) {
+    SequenceGroup moment(stage);
+    int cuts = 0;
+    Sequence seq(moment, [&] { ++cuts; });
     int done = 0;
     auto run = seq.restart();
-    stage.tweens().to(*box, {{Prop::X, 100}}, 1, {.onComplete = [&] { ++done; }, .owner = run});
-    stage.tweens().fromTo(*box, Prop::Y, 0, 50, 1, Ease::QuadOut, run);
-    stage.tweens().to(*box, {{Prop::Alpha, 0}}, 1, {.delay = 2, .onComplete = [&] { ++done; }, .owner = run});
+    run.to(*box, {{Prop::X, 100}}, 1, {.onComplete = [&] { ++done; }});
+    run.fromTo(*box, Prop::Y, 0, 50, 1, Ease::QuadOut);
+    run.to(*box, {{Prop::Alpha, 0}}, 1, {.delay = 2, .onComplete = [&] { ++done; }});
+    int ticks = 0;
+    run.timer(100, 0, [&](Timer&) { ++ticks; })->start();
+    run.after(2000, [&] { ++done; });
     stage.advance(500);
     double x = box->x, y = box->y;
+    int ticked = ticks;
+    EXPECT_GT(ticked, 0);
     seq.restart();  // a new run of the same sequence: the old one's steps go, wherever they stand
+    EXPECT_FALSE(run.live());
     stage.advance(3000);
     EXPECT_EQ(done, 0);
+    EXPECT_EQ(ticks, ticked) << "the old run's timer stopped";
     EXPECT_EQ(box->x, x) << "stopped where it stood";
     EXPECT_EQ(box->y, y);
     EXPECT_EQ(box->alpha, 1) << "the delayed step never began";
     EXPECT_EQ(stage.tweens().running(*box), 0u);
+    EXPECT_EQ(cuts, 0) << "a restart takes over; it does not cut";
     // Tweens without an owner are untouched by any sequence.
     stage.tweens().to(*box, {{Prop::X, 0}}, 1, {.onComplete = [&] { ++done; }});
-    seq.cancel();
+    EXPECT_TRUE(seq.cut());
+    EXPECT_FALSE(seq.cut()) << "cut once";
     stage.advance(1000);
     EXPECT_EQ(done, 1);
+    EXPECT_EQ(cuts, 1);
+}
+
+TEST_F(Anim, CuttingAGroupCutsOnlyItsRunningSequences) {
+    SequenceGroup moment(stage);
+    std::vector<std::string> cut;
+    Sequence card(moment, [&] { cut.push_back("card"); });
+    Sequence fade(moment, [&] { cut.push_back("fade"); });
+    Sequence over(moment, [&] { cut.push_back("over"); });
+    int done = 0;
+    card.restart().to(*box, {{Prop::X, 100}}, 1, {.onComplete = [&] { ++done; }});
+    over.restart();
+    over.finish();  // its last step ran: nothing is left to put back
+    {
+        // A sequence that goes away leaves the group.
+        Sequence gone(moment, [&] { cut.push_back("gone"); });
+        gone.restart();
+    }
+    fade.restart().after(500, [&] { ++done; });
+    moment.cutAll();
+    stage.advance(2000);
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(cut, (std::vector<std::string>{"card", "fade"}));
+    EXPECT_FALSE(card.running());
+    EXPECT_FALSE(fade.running());
 }
 
 TEST_F(Anim, KillAllStopsBothKindsWithoutCallbacks) {

@@ -66,6 +66,55 @@ TEST_F(Creation, NameLengthIsCountedInUtf16Units) {
     EXPECT_EQ(text("sr_txt"), "欧阳小明") << "typing stops at four";
 }
 
+TEST_F(Creation, NamesThatShowNothingOrHoldControlsAreRefused) {
+    click("bz_mc");
+    const std::string kInvisible = "名字里不能有看不见的字符。";
+    struct Case {
+        std::string name;
+        bool accepted;
+    } cases[] = {
+        {std::string("a") + '\0' + "b", false},
+        {"\x01明", false},
+        {"小\a", false},
+        {"\x1b[2J", false},
+        {"小\t明", false},
+        {"小\r", false},
+        {"小\n明", false},
+        {"\xc2\x85明", false},        // U+0085, a C1 control
+        {"\u202e明小", false},         // right-to-left override
+        {"明\u200f", false},           // right-to-left mark
+        {"\u2066明\u2069", false},    // isolates
+        {"小\u00ad明", false},         // soft hyphen
+        {"\ufeff\u200b\u200d", false},  // nothing but zero-width marks
+        {"\u200d明", false},           // a joiner that joins nothing
+        {"\u3164\u3164", false},      // fillers take no room
+        {"\ufe0f", false},
+        {"小\u2028明", false},         // line separator
+        {"\xff明", false},             // not UTF-8
+        {"  a ", true},
+        {"李", true},
+        {"Zoë", true},
+        {"😀", true},
+        {"🏃\u200d♂", true},           // a joined emoji keeps its joiner
+        {"❤\ufe0f", true},
+        {"𠀋𡈽", true},                 // beyond the BMP
+        {"ĳ東", true},
+    };
+    for (auto& c : cases) {
+        root->text("sr_txt")->text = c.name;
+        size_t before = tips(kInvisible);
+        click("qr_btn");
+        EXPECT_EQ(tips(kInvisible) == before, c.accepted) << "[" << c.name << "]";
+        EXPECT_EQ(tips("请输入1~4个名字字符。"), 0u);
+        EXPECT_EQ(root->obj("qrk_mc")->visible, c.accepted) << "[" << c.name << "]";
+        if (c.accepted) {
+            wait(1);
+            EXPECT_TRUE(click("qrk_mc.qx_btn"));
+            wait(1);
+        }
+    }
+}
+
 TEST_F(Creation, TheConfirmQuestionAndCancelThenConfirmStartsOnce) {
     click("gz_mc");
     click("sr_txt");

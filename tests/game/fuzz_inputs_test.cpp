@@ -11,7 +11,7 @@
 #include "save/slot_records.h"
 #include "save/store_value.h"
 #include "story/script.h"
-#include "story/story_data.h"
+#include "common/story_data.h"
 
 using namespace game;
 namespace fs = std::filesystem;

@@ -1,5 +1,6 @@
 // The dialogue box: brackets, the speaker, the female wording, typing speed and the input gate.
 #include "game_fixture.h"
+#include "story/voice_word.h"
 #include "utf8.h"
 
 using namespace game;
@@ -133,4 +134,51 @@ TEST_F(Presenter, AsksAheadForTheNextFacesAndTheNextBackground) {
     EXPECT_EQ(asked, (std::vector<std::string>{bg->pictureAt(bg->frameOf("公司前台"))}));
     EXPECT_FALSE(asked[0].empty());
     stage.onPrefetch = nullptr;
+}
+
+// A chapter rule's voice cue says its word when the typing shows it: "ldpl_捏" on the 捏 at the end
+// of its line, not while the line's first words are still being typed. A word that opens the line,
+// or is not in it, is said with the line; a line cut off before the word takes its cue with it.
+TEST_F(Presenter, AVoiceCueSoundsWhenTheTypingReachesItsWord) {
+    struct Case {
+        const char* label;
+        const char* text;
+        double at;  // seconds after the line starts; < 0: never
+    } cases[] = {
+        {"ldpl_捏", "一二三四五捏", 0.240},   // 『 and five characters, then 捏 at the 8th step of 30 ms
+        {"ldpl_加油", "好，加油。", 0.150},     // 『好，加 at the 5th step
+        {"rcpn_啊啦", "啊啦，你好", 0},         // the word opens the line
+        {"ldpl_叹气", "唉——上个月", 0},         // a sigh: its label's word is not in the line
+        {"谢谢惠顾", "谢谢惠顾～", 0},          // a cue of nobody in the cast
+    };
+    auto* voice = root->clip("se_mc");
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        voice->gotoAndStop("无");
+        root->voiceWithLine(c.label);
+        show(line("顾行舟", c.text));
+        EXPECT_EQ(root->backlog.entries().back().voice, c.label) << "the line owns its cue from its start";
+        if (c.at > 0) {
+            wait(c.at - 0.001);
+            EXPECT_EQ(voice->currentLabel(), "无") << "not before the word is typed";
+            wait(0.001);
+        }
+        EXPECT_EQ(voice->currentLabel(), c.label);
+        wait(1);
+    }
+    voice->gotoAndStop("无");
+    root->voiceWithLine("ldpl_捏");
+    show(line("顾行舟", "一二三四五捏"));
+    wait(0.1);
+    show(line("顾行舟", "下一句"));
+    wait(1);
+    EXPECT_EQ(voice->currentLabel(), "无") << "the line left before its word takes the cue with it";
+
+    struct Word {
+        const char* text;
+        const char* label;
+        size_t before;
+    } words[] = {{"谢……谢谢你", "tstr_谢谢", 3}, {"一二三捏", "ldpl_捏", 3}, {"捏", "ldpl_捏", 0},
+                 {"没有", "ldpl_捏", 0}, {"欢迎光临，谢谢惠顾", "谢谢惠顾", 5}, {"", "ldpl_捏", 0}};
+    for (auto& w : words) EXPECT_EQ(voiceWordStart(w.text, w.label), w.before) << w.text << " " << w.label;
 }

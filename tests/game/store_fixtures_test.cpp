@@ -4,6 +4,9 @@
 // disk afterwards (byte for byte where nothing may change).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -75,6 +78,43 @@ void writeStore(const std::string& file, const std::string& edit = "") {
     o.exec("COMMIT");
 }
 
+// One byte of the key index changed: the table reads, but a key's row is missing from its index.
+void damageIndex(const std::string& file) {
+    int root = 0, pageSize = 0;
+    {
+        Other o(file);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(o.db, "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master WHERE type = 'index'", -1, &st,
+                           nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) root = sqlite3_column_int(st, 0), pageSize = sqlite3_column_int(st, 1);
+        sqlite3_finalize(st);
+    }
+    ASSERT_GT(root, 1);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekg(static_cast<std::streamoff>(root) * pageSize - 1);
+    char c = 0;
+    f.read(&c, 1);
+    c ^= 1;  // the rowid of the index's first cell
+    f.seekp(static_cast<std::streamoff>(root) * pageSize - 1);
+    f.write(&c, 1);
+}
+
+// The game runs as a user who may read the data folder but not write it (root would write it
+// anyway: the folder checks are made with the file-system user of this thread).
+struct ReadOnly {
+    std::string path;
+    fs::perms was;
+    int fsuid;
+    ReadOnly(const std::string& p, fs::perms ro) : path(p), was(fs::status(p).permissions()) {
+        fs::permissions(p, ro);
+        fsuid = geteuid() == 0 ? setfsuid(65534) : -1;
+    }
+    ~ReadOnly() {
+        if (fsuid >= 0) setfsuid(fsuid);
+        fs::permissions(path, was);
+    }
+};
+
 class StoreFixtures : public GameFixture {
 public:
     using GameFixture::advanceTo, GameFixture::click, GameFixture::newGameFromTitle, GameFixture::root, GameFixture::text,
@@ -82,6 +122,7 @@ public:
     std::string dir_;
     std::unique_ptr<Other> other;           // a second program on the store, when a case needs one
     std::unique_ptr<FullDisk> fullDisk;
+    std::unique_ptr<ReadOnly> readOnly;
     std::function<void(StoreFixtures&)> prepare;
     Files before;  // the folder as the game found it (a data folder that is a file: that file)
 
@@ -174,7 +215,82 @@ void saveAndLoadInMemory(StoreFixtures& f) {
 // slots) only where nothing is stored, so the other's slot shows as it saved it, and saves work.
 void saveAndLoadAfterTheOther(StoreFixtures& f);
 
+// The saves were found and shown; a new one stays in memory.
+void savedSlotShowsAndSavesStayInMemory(StoreFixtures& f) {
+    EXPECT_EQ(f.cardTexts("jzjd_mc", 4), "小红|♀|第1章|前台|2026.3.7  21:5");
+    saveAndLoadInMemory(f);
+}
+
+// A copy of the file as it was, kept beside the store under the name the tip gave.
+void keptAsTold(StoreFixtures& f) {
+    Files now = filesIn(f.dir_);
+    ASSERT_EQ(now.size(), 2u) << "the store and the kept file";
+    std::string told = f.tipsShown()[0];
+    std::string kept = told.substr(told.find('\n') + 1);
+    ASSERT_TRUE(now.count(kept)) << kept;
+    EXPECT_EQ(now[kept], f.before.at("Test09.sqlite"));
+}
+
 const Case kCases[] = {
+    {"a damaged index",
+     [](StoreFixtures& f) {
+         writeStore(f.file());
+         damageIndex(f.file());
+     },
+     "存档文件有一处损坏，已修复，各栏存档照常可用；原文件已另存为：\nTest09.sqlite.damaged-",
+     [](StoreFixtures& f) {
+         EXPECT_EQ(f.cardTexts("jzjd_mc", 4), "小红|♀|第1章|前台|2026.3.7  21:5");
+         f.newGameFromTitle("阿明");
+         f.saveIn(0);
+         f.saveIn(4);
+         EXPECT_EQ(f.tipsShown(), (std::vector<std::string>{f.tipsShown()[0], "保存成功！", "保存成功！"}));
+     },
+     false,
+     [](StoreFixtures& f) {
+         keptAsTold(f);
+         Other o(f.file());
+         auto rows = o.rows();
+         EXPECT_EQ(rows.size(), 72u);
+         auto sj04 = decodeValue(rows["sj04"]);
+         ASSERT_TRUE(sj04);
+         EXPECT_EQ(readSlot(&*sj04).name, "阿明");
+         sqlite3_stmt* st = nullptr;
+         sqlite3_prepare_v2(o.db, "PRAGMA integrity_check", -1, &st, nullptr);
+         ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+         EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok");
+         sqlite3_finalize(st);
+     }},
+    {"another program's database",
+     [](StoreFixtures& f) {
+         Other o(f.file());
+         o.exec("CREATE TABLE notes(day TEXT, note TEXT)");
+         o.exec("INSERT INTO notes VALUES('周一', '买牛奶')");
+     },
+     "旧存档无法读取，本次从空存档开始；原文件已另存为：\nTest09.sqlite.unreadable-",
+     [](StoreFixtures& f) { EXPECT_EQ(f.cardTexts("jzjd_mc", 0), kEmptyCard); },
+     false,
+     [](StoreFixtures& f) {
+         keptAsTold(f);
+         EXPECT_EQ(Other(f.file()).rows().size(), 72u);
+     }},
+    {"a table named store laid out otherwise",
+     [](StoreFixtures& f) { Other(f.file()).exec("CREATE TABLE store(key TEXT PRIMARY KEY, value TEXT, owner TEXT); INSERT INTO store VALUES('sj00', '[1]', 'x')"); },
+     "旧存档无法读取，本次从空存档开始；原文件已另存为：\nTest09.sqlite.unreadable-",
+     nullptr, false, keptAsTold},
+    {"a read-only data folder",
+     [](StoreFixtures& f) {
+         writeStore(f.file());
+         f.readOnly = std::make_unique<ReadOnly>(f.dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+     },
+     "存档文件夹是只读的，无法写入：" + kMemoryOnly, savedSlotShowsAndSavesStayInMemory, true, nullptr},
+    {"a read-only store file",
+     [](StoreFixtures& f) {
+         writeStore(f.file());
+         f.readOnly = std::make_unique<ReadOnly>(f.file(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+     },
+     "存档文件夹是只读的，无法写入：" + kMemoryOnly, savedSlotShowsAndSavesStayInMemory, true, nullptr},
+
     {"every value unreadable",
      [](StoreFixtures& f) { writeStore(f.file(), "UPDATE store SET value = '{\"v\":2,' || value || '}'"); },
      "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。",
@@ -304,6 +420,7 @@ TEST_P(StoreFixtureCases, ThePlayerIsToldAndNothingIsOverwritten) {
     if (c.play) c.play(*this);
     quit();
     fullDisk.reset();
+    readOnly.reset();
     other.reset();
     Files after = folder();
     if (c.filesUnchanged) {
@@ -336,6 +453,68 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreFixtureCases, ::testing::ValuesIn(kCases), caseName);
+
+// Another copy of the game on the same data folder saves slot n as `name` (chapter 1, line 20).
+void otherCopySaves(const std::string& file, int n, const std::string& name) {
+    SlotProgress p;
+    p.zs = 1, p.line = 20, p.name = name, p.sex = "♀", p.place = "前台", p.time = "2026.3.8  9:5";
+    Other(file).exec("INSERT INTO store VALUES('" + slotKey("sj", n) + "', '" + encodeValue(slotRecord(p)) +
+                     "') ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+}
+
+std::string storedName(const std::string& file, int n) {
+    auto v = decodeValue(Other(file).rows()[slotKey("sj", n)]);
+    return v ? readSlot(&*v).name : "?";
+}
+
+TEST_F(StoreFixtures, TwoCopiesOnOneFolderSeeEachOthersSaves) {
+    start();
+    toTitle();
+    // The title's panel was made before the other copy saved; opened, it shows the save, which loads.
+    otherCopySaves(file(), 2, "别人");
+    click("jzjd_btn");
+    wait(3.5);
+    EXPECT_EQ(cardTexts("jzjd_mc", 2), "别人|♀|第1章|前台|2026.3.8  9:5");
+    answerCard("jzjd_mc", 2);
+    ASSERT_EQ(root->currentLabel(), kPlay);
+    EXPECT_EQ(root->jsm, "别人");
+    EXPECT_EQ(root->i, 21);
+
+    // Both save slot 7, this copy first: a load restores what the store holds, the other's.
+    saveIn(7);
+    otherCopySaves(file(), 7, "乙");
+    click("dhk_mc.load_btn");
+    EXPECT_EQ(text("cd_mc.cd07_mc.jsm_txt"), "乙");
+    click("cd_mc.lk_btn");
+    saveIn(7);
+    otherCopySaves(file(), 7, "乙");
+    click("dhk_mc.load_btn");
+    click("cd_mc.cd07_mc");  // the card still shows this copy's save: the store is read at the load
+    wait(1);
+    click("qrk_mc.qr_btn");
+    wait(1);
+    EXPECT_EQ(root->jsm, "乙");
+
+    // A slot the panel showed empty is saved by the other copy before this one confirms: nothing
+    // is written over it, the player is told and shown it; confirmed again, the save goes ahead.
+    const std::string changed = "未保存：这一栏刚被另一个游戏窗口存过。\n卡片已换成新的内容，仍要覆盖请再存一次。";
+    click("dhk_mc.save_btn");
+    EXPECT_EQ(text("cd_mc.cd03_mc.jsm_txt"), "无存档");
+    click("cd_mc.cd03_mc");
+    wait(1);
+    otherCopySaves(file(), 3, "丙");
+    click("qrk_mc.qr_btn");
+    EXPECT_EQ(lastTip(), changed);
+    EXPECT_EQ(text("cd_mc.cd03_mc.jsm_txt"), "丙");
+    EXPECT_EQ(storedName(file(), 3), "丙");
+    wait(1);
+    answerCard("cd_mc", 3);
+    EXPECT_EQ(lastTip(), "保存成功！");
+    EXPECT_EQ(storedName(file(), 3), "乙");
+    // This copy's own saves never count as a change.
+    answerCard("cd_mc", 3);
+    EXPECT_EQ(lastTip(), "保存成功！");
+}
 
 TEST_F(StoreFixtures, TheNoticeComesOncePerRun) {
     prepare = [](StoreFixtures& f) { writeStore(f.file(), "UPDATE store SET value = 'x' WHERE key = 'sj01'"); };

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "story/script.h"
-#include "story/story_data.h"
+#include "common/story_data.h"
 
 using namespace game;
 

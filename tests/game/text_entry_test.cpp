@@ -8,7 +8,7 @@
 #include "display.h"
 #include "save/store_value.h"
 #include "stage.h"
-#include "story/story_data.h"
+#include "common/story_data.h"
 
 namespace game::testing {
 namespace {

@@ -11,7 +11,7 @@
 #include "mixer_audio.h"
 #include "story/game_data.h"
 #include "text.h"
-#include "ui/cue_labels.h"
+#include "common/cue_labels.h"
 #include "utf8.h"
 
 namespace {

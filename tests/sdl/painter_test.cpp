@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
@@ -52,9 +53,15 @@ protected:
         c->setPicture(1, key);
         return static_cast<eng::Clip*>(root->addChild(c));
     }
-    // Until the loader has nothing left to do.
+    // Until the loader has nothing left to do: it pushes an event as it delivers each picture,
+    // after it stops counting it as pending, so a wait woken by that event never misses the last.
     static void settle(sdl::Painter& painter) {
-        for (int k = 0; k < 1000 && painter.prefetching(); ++k) SDL_Delay(5);
+        Uint32 until = SDL_GetTicks() + 30000;
+        while (painter.prefetching() && !SDL_TICKS_PASSED(SDL_GetTicks(), until)) {
+            SDL_Event e;
+            SDL_WaitEventTimeout(&e, std::max(1, static_cast<int>(until - SDL_GetTicks())));
+        }
+        ASSERT_FALSE(painter.prefetching()) << "the loader still had pictures to do after 30 s";
     }
 
     fs::path dir;

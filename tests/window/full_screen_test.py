@@ -50,12 +50,27 @@ class Window:
         subprocess.run(["import", "-window", self.id, path], env=self.g.display.env(), check=True)
         return path
 
-    def settle(self, size, timeout=5):
+    def settle(self, size, since, timeout=10):
+        """Until the window has `size` and the game has drawn a frame of that size since trace
+        index `since` and gone still; the window's size then."""
         end = time.time() + timeout
         while time.time() < end and self.geometry() != size:
             time.sleep(0.1)
-        time.sleep(0.6)  # a frame or two at the new size
+        drawn = self.g.wait_event("frame", max(0.1, end - time.time()), since, w=size[0], h=size[1])
+        if drawn:
+            self.g.wait_still(drawn["n"], max(0.1, end - time.time()))
         return self.geometry()
+
+
+def manager_running(d, timeout=10):
+    """Until a window manager has announced itself on the root window (_NET_SUPPORTING_WM_CHECK)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        p = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=d.env(), capture_output=True, text=True)
+        if "window id" in p.stdout:
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def corners_drawn(png, w, h, what):
@@ -73,7 +88,7 @@ def play(shots, game_bin, manager):
     wm = None
     if manager:
         wm = subprocess.Popen(["openbox"], env=d.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(1.0)
+        expect(manager_running(d), "openbox has taken the screen")
     g = xdrive.Game(d, game_bin, size=(1150, 900))
     try:
         if not expect(g.wait_screen("LOGO", 20) is not None, "%s: the logo shows" % tag):
@@ -81,41 +96,36 @@ def play(shots, game_bin, manager):
         win = Window(g)
         if not expect(win.id is not None, "%s: the game's window is found" % tag):
             return
-        windowed = win.settle((1150, 900))
+        windowed = win.settle((1150, 900), 0)
         expect(windowed == (1150, 900), "%s: the window opens at 1150 x 900 (%s)" % (tag, windowed))
 
+        mark = g.mark()
         g.key("F11")
-        got = win.settle(SCREEN)
+        got = win.settle(SCREEN, mark)
         expect(got == SCREEN, "%s: F11 makes the window the screen's size (%s)" % (tag, got))
         g.shot(os.path.join(shots, "%s-1-logo-full-screen.png" % tag))
 
-        # The opening starts about 15 s after start-up; its skip button, where the player sees it
+        # The opening starts about 14 s after the logo; its skip button, where the player sees it
         # on the stretched stage, leads to the title.
-        wait = 15.5 - (time.time() * 1000 - g.launched) / 1000
-        if wait > 0:
-            time.sleep(wait)
-        sx, sy = SCREEN[0] / 1150, SCREEN[1] / 900
-        title = None
-        for _ in range(8):
-            g.click(int(xdrive.SKIP[0] * sx), int(xdrive.SKIP[1] * sy))
-            title = g.wait_screen("游戏登录", 3)
-            if title:
-                break
+        title = xdrive.skip_to_title(g, SCREEN[0] / 1150, SCREEN[1] / 900)
         expect(title is not None, "%s: in full screen the skip button takes the click where it is seen" % tag)
-        time.sleep(3.5)
+        ready = g.wait_event("menu_ready", 10)
+        g.wait_still(ready["n"] if ready else 0)
         full = g.shot(os.path.join(shots, "%s-2-title-full-screen.png" % tag))
         corners_drawn(full, SCREEN[0], SCREEN[1], "%s full screen" % tag)
 
+        mark = g.mark()
         g.key("F11")
-        back = win.settle((1150, 900))
+        back = win.settle((1150, 900), mark)
         expect(back == (1150, 900), "%s: F11 again brings the window back to 1150 x 900 (%s)" % (tag, back))
         p = win.shot(os.path.join(shots, "%s-3-windowed.png" % tag))
         expect(image_size(p) == (1150, 900), "%s: the window's picture is 1150 x 900 again" % tag)
         corners_drawn(p, 1150, 900, "%s windowed again" % tag)
 
         if manager:
+            mark = g.mark()
             subprocess.run(["xdotool", "windowsize", win.id, "800", "626"], env=d.env(), check=True)
-            got = win.settle((800, 626))
+            got = win.settle((800, 626), mark)
             expect(got == (800, 626), "openbox: the window takes the size it is given (%s)" % (got,))
             p = win.shot(os.path.join(shots, "openbox-4-resized.png"))
             corners_drawn(p, 800, 626, "openbox resized")
@@ -128,7 +138,7 @@ def play(shots, game_bin, manager):
 
 
 def main():
-    game_bin, shots = xdrive.window_test_args(__doc__, "the full-screen test", ("openbox", "xwininfo", "identify"))
+    game_bin, shots = xdrive.window_test_args(__doc__, "the full-screen test", ("openbox", "xwininfo", "identify", "xprop"))
     play(shots, game_bin, manager=False)
     play(shots, game_bin, manager=True)
     print("%d failed" % len(failures))

@@ -21,7 +21,6 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import xdrive  # noqa: E402
@@ -63,29 +62,47 @@ def play(game_bin, raw, log):
     try:
         if not expect(g.wait_screen("LOGO", 20) is not None, "the game starts"):
             return False
-        # The opening and its song start about 15 s after start-up; hear 8 s of it, then skip.
-        time.sleep(max(0, 23.5 - (time.time() * 1000 - g.launched) / 1000))
+        # The opening and its song start about 14 s after the logo; hear 8 s of it, then skip.
+        opening = g.wait_event("opening", 60)
+        if not expect(opening is not None, "the opening starts"):
+            return False
+        g.wait_drawn(opening["t"] + 8, opening["n"], timeout=20)
         if not expect(xdrive.skip_to_title(g) is not None, "the skip button leads to the title"):
             return False
-        time.sleep(3.5)
+        ready = g.wait_event("menu_ready", 10)
+        g.wait_still(ready["n"] if ready else 0)
+        mark = g.mark()
         g.click(*LOAD_ROW)  # a page turn over the title music
-        time.sleep(4)
+        shown = g.wait_event("panel_ready", 10, mark)
+        expect(shown is not None, "the load row opens its panel")
+        g.wait_still(shown["n"] if shown else mark)
+        mark = g.mark()
         g.click(*TITLE_PANEL_CLOSE)
-        time.sleep(2)
+        back = g.wait_event("menu_shown", 10, mark)
+        g.wait_still(back["n"] if back else mark)
         if not xdrive.fill_creation(g, "Ann"):
             return False
+        mark = g.mark()
         g.click(*xdrive.NEXT)
-        time.sleep(1.2)
+        asked = g.wait_event("confirm", 10, mark)
+        g.wait_still(asked["n"] if asked else mark)
+        mark = g.mark()
         g.click(*xdrive.CONFIRM)
-        if not expect(g.wait_screen("第一章", 5) is not None, "confirming starts the game"):
+        if not expect(g.wait_event("screen", 10, mark, label="第一章") is not None, "confirming starts the game"):
             return False
-        time.sleep(7.5)
-        # Lines 12 and 13 speak; the first decision (line 15) takes no more presses, so a press
-        # lost to a line still typing on a slow machine costs nothing.
-        for _ in range(19):
+        line = g.wait_event("line", 20, mark, zs=1, i=0)
+        if not expect(line is not None, "the chapter card leads to the first line"):
+            return False
+        # Lines 12 and 13 speak; the first decision is at line 15. Each line is heard for at least
+        # 2.6 s, and once it is typed whole the space bar goes on.
+        while line["i"] < 15:
+            g.wait_drawn(line["t"] + 2.6, line["n"], timeout=20, typed=True)
+            mark = g.mark()
             g.key("space")
-            time.sleep(2.6)
-        time.sleep(2)  # the last voice and the music's return are recorded whole
+            line = g.wait_event("line", 10, mark, zs=1, i=line["i"] + 1)
+            if not expect(line is not None, "the space bar goes on to the next line"):
+                return False
+        g.wait_drawn(line["t"] + 2, line["n"], timeout=20)  # the last voice and the music's return are recorded whole
         return expect(g.proc.poll() is None, "the game is still running")
     finally:
         g.close()

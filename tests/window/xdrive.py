@@ -4,6 +4,7 @@ Used by the real-window test (window_test.py) and the benchmarks (tools/bench/be
 The display's screen is exactly the window's size, so the window (there is no window manager)
 sits at 0,0 and screen coordinates are window coordinates.
 """
+import json
 import os
 import re
 import shutil
@@ -44,8 +45,7 @@ class Display:
             number = f.readline().strip()
         if not number:
             raise RuntimeError("Xvfb did not start")
-        self.name = ":" + number
-        time.sleep(0.2)
+        self.name = ":" + number  # told once the server takes connections
 
     def env(self):
         e = dict(os.environ)
@@ -61,13 +61,16 @@ class Display:
 
 
 class Game:
-    """The game's process on a display, with its ORROWEN_TIMING lines on stderr."""
+    """The game's process on a display, with its ORROWEN_TIMING lines on stderr and its trace
+    (ORROWEN_TRACE: the game's events, each frame drawn, and each time it goes to sleep) in a file."""
 
     def __init__(self, display, binary, size=(1150, 900), extra_env=None):
         self.display = display
         self.data = tempfile.mkdtemp(prefix="orrowen-window-")
         env = display.env()
-        env.update({"ORROWEN_TIMING": "1", "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"), "ORROWEN_DATA_DIR": self.data})
+        self.trace_path = os.path.join(self.data, "trace.jsonl")
+        self._trace_pos, self._events = 0, []
+        env.update({"ORROWEN_TIMING": "1", "ORROWEN_TRACE": self.trace_path, "SDL_AUDIODRIVER": env.get("SDL_AUDIODRIVER", "dummy"), "ORROWEN_DATA_DIR": self.data})
         env.pop("SDL_VIDEODRIVER", None)
         env.update(extra_env or {})
         self.err = open(os.path.join(self.data, "stderr.txt"), "w+")
@@ -81,6 +84,66 @@ class Game:
             text = f.read()
         return [(m.group(1), float(m.group(2)), float(m.group(3)))
                 for m in re.finditer(r"orrowen-timing: frame screen=(\S+) stage_ms=([\d.]+) epoch_ms=([\d.]+)", text)]
+
+    def events(self):
+        """The trace so far, each event with its index `n`; read on from where the last call stopped."""
+        try:
+            with open(self.trace_path, "rb") as f:
+                f.seek(self._trace_pos)
+                chunk = f.read()
+        except FileNotFoundError:
+            return self._events
+        whole = chunk.rfind(b"\n") + 1  # a line being written is read next time
+        self._trace_pos += whole
+        for line in chunk[:whole].splitlines():
+            e = json.loads(line)
+            e["n"] = len(self._events)
+            self._events.append(e)
+        return self._events
+
+    def mark(self):
+        """Where the trace is now: waits from here see only what happens after."""
+        return len(self.events())
+
+    def _until(self, found, timeout):
+        end = time.time() + timeout
+        while True:
+            got = found(self.events())
+            if got is not None or self.proc.poll() is not None or time.time() >= end:
+                return got
+            time.sleep(0.02)
+
+    def wait_event(self, ev, timeout=10, since=0, **fields):
+        """The first event `ev` from index `since` whose fields have the values given, or None
+        after `timeout` seconds."""
+        def found(evs):
+            for e in evs[since:]:
+                if e["ev"] == ev and all(e.get(k) == v for k, v in fields.items()):
+                    return e
+            return None
+        return self._until(found, timeout)
+
+    def wait_drawn(self, at, since=0, timeout=10, typed=False):
+        """Until the window shows the stage at time `at` (seconds), as traced from index `since`: a
+        frame drawn at or after it (with no line still typing, when `typed`), or the game asleep
+        with the screen complete and nothing due until after `at`. The last event seen, or None."""
+        def found(evs):
+            for e in reversed(evs[since:]):
+                if e["ev"] == "idle":
+                    if e["wake"] is None or e["wake"] > at:
+                        return e
+                    return None
+                if e["ev"] == "frame":
+                    if e["t"] >= at and not (typed and e["typing"]):
+                        return e
+                    return None
+            return None
+        return self._until(found, timeout)
+
+    def wait_still(self, since, timeout=10):
+        """The first time the game goes to sleep after index `since` with the screen complete:
+        what was done before has been handled and drawn, and nothing moves. None after `timeout`."""
+        return self.wait_event("idle", timeout, since)
 
     def stderr(self):
         with open(self.err.name) as f:
@@ -101,14 +164,13 @@ class Game:
         subprocess.run(["xdotool"] + [str(a) for a in args], env=self.display.env(), check=True)
 
     def click(self, x, y):
+        # X delivers the move before the press: the game sees the pointer arrive, then the click.
         self.xdo("mousemove", x, y)
-        time.sleep(0.05)
         self.xdo("click", 1)
 
     def wheel(self, x, y, notches):
         """Turns the wheel where (x, y) is: X buttons 4 (up) and 5 (down), one click a notch."""
         self.xdo("mousemove", x, y)
-        time.sleep(0.05)
         self.xdo("click", "--repeat", abs(notches), "--delay", 80, 4 if notches > 0 else 5)
 
     def key(self, name):
@@ -181,29 +243,51 @@ def expect(ok, what):
     return ok
 
 
-def skip_to_title(g):
+def skip_to_title(g, sx=1.0, sy=1.0):
     """Clicks the opening's skip button until the title shows (a loaded machine, a sanitizer build
-    or other tests, starts the opening later); the title's first frame, or None."""
+    or other tests, starts the opening later); the title's screen event, or None. `sx`, `sy`: window
+    pixels per stage pixel."""
+    opening = g.wait_event("opening", 60)
+    if not opening:
+        return None
+    # The skip button slides in with the opening.
+    g.wait_drawn(opening["t"] + 1.5, opening["n"])
     for _ in range(8):
-        g.click(*SKIP)
-        title = g.wait_screen("游戏登录", 3)
+        mark = g.mark()
+        g.click(int(SKIP[0] * sx), int(SKIP[1] * sy))
+        title = g.wait_event("screen", 3, mark, label="游戏登录")
         if title:
             return title
+    return None
+
+
+def click_until(g, xy, ev, tries=5, timeout=2, **fields):
+    """Clicks at xy until the game traces `ev` (a click that comes while a screen still slides
+    in is not taken); the event, or None."""
+    for _ in range(tries):
+        mark = g.mark()
+        g.click(*xy)
+        got = g.wait_event(ev, timeout, mark, **fields)
+        if got:
+            return got
     return None
 
 
 def fill_creation(g, name):
     """From the title menu: the start row, then the male figure and a typed name on the creation
     screen (not confirmed yet); False when creation did not show."""
+    mark = g.mark()
     g.click(*START)
-    if not expect(g.wait_screen("角色选择", 5) is not None, "the start row leads to character creation"):
+    shown = g.wait_event("screen", 10, mark, label="角色选择")
+    if not expect(shown is not None, "the start row leads to character creation"):
         return False
-    time.sleep(2)
-    g.click(*MALE)
-    time.sleep(0.3)
+    g.wait_still(shown["n"])
+    if not expect(click_until(g, MALE, "sex") is not None, "the male figure is chosen"):
+        return False
+    mark = g.mark()
     g.click(*NAME_FIELD)
-    time.sleep(0.3)
+    g.wait_still(mark)  # the field has focus: what is typed next goes into it
+    mark = g.mark()
     g.type(name)
-    time.sleep(0.5)
+    g.wait_still(mark)
     return True
-

@@ -1092,6 +1092,70 @@ def restaurant(p):
             p.ellipse(x + dx * s, y - 4 * s, 26 * s, 8 * s, "#f4f1ec", sw=2)
 
 
+def canteen(p):
+    """The building's staff canteen: serving counter with food pans under a menu board, a tray
+    rail, long tables with stools at the sides; the centre stays open for a portrait."""
+    wall = "#f3efe6"
+    p.rect(-3, -3, W + 6, 560, wall)
+    p.rect(-3, -3, W + 6, 60, "#fbf9f4")
+    for x in (150, 450, 750, 1050):
+        ceiling_light(p, x, 30, 200)
+    # tiled lower wall
+    p.rect(-3, 300, W + 6, 260, "#dcebe8")
+    for i in range(0, W + 40, 40):
+        p.line(i, 300, i, 560, "#c6dbd7", sw=2)
+    for j in range(300, 560, 40):
+        p.line(0, j, W, j, "#c6dbd7", sw=2)
+    # menu board: coloured dish cards and price tags (no letters)
+    p.rect(230, 86, 690, 120, NAVY, rx=12)
+    for i, c in enumerate((CORAL, "#ffd86b", "#7cc48a", PEACH, ROSE, SKY)):
+        x = 262 + i * 108
+        p.rect(x, 104, 84, 56, c, sw=2, rx=8)
+        p.ellipse(x + 42, 136, 26, 12, CREAM, sw=2)
+        p.rect(x + 18, 170, 48, 16, "=#fff6e8", stroke=False, rx=8)
+    # serving windows with steel food pans behind glass
+    p.rect(120, 236, 910, 150, "#cfd6dc", rx=6)
+    for k in range(3):
+        x = 150 + k * 300
+        p.rect(x, 250, 250, 120, "#f8fbfd", stroke="=#9aa3ad", sw=3, rx=4)
+        for q, c in enumerate(("#c8683e", "#7cc48a", "#ffd86b")):
+            p.rect(x + 14 + q * 78, 318, 68, 40, "#b5c0c8", sw=2, rx=3)
+            p.ellipse(x + 48 + q * 78, 320, 28, 9, c, stroke=False)
+        p.rect(x, 250, 250, 50, "=#ffffff", stroke=False, op=0.35)   # sneeze glass
+    # the counter with its tray rail
+    p.rect(90, 384, 970, 40, "#b9c3cb")
+    p.rect(90, 420, 970, 120, "#a6b1ba")
+    p.rect(90, 420, 970, 14, p.sh("#a6b1ba"), stroke=False)
+    for x in range(210, 1060, 120):
+        p.line(x, 440, x, 536, "#939fa9", sw=2)                      # steel panels
+    for x in (230, 480, 760):
+        p.rect(x, 372, 90, 16, CORAL, sw=2, rx=3)                   # a waiting tray
+    # a stack of trays and the soup pot at the ends
+    for j in range(5):
+        p.rect(20, 470 - j * 10, 90, 12, [CORAL, TEAL][j % 2], sw=2, rx=3)
+    p.rect(1050, 430, 80, 70, "#b5c0c8", rx=8)
+    p.ellipse(1090, 430, 40, 10, "#9aa3ad", sw=2)
+    p.glow(1090, 410, 60, "#ffffff", 0.4)
+    # floor
+    p.rect(-3, 540, W + 6, H, "#e4dccd")
+    p.rect(-3, 540, W + 6, 12, "#cfc5b3", stroke=False)
+    for i in range(-10, 18):
+        p.line(575 + i * 60, 552, 575 + i * 190, H, "#d6cdbb", sw=2)
+    # long tables with stools at both sides; the middle stays clear
+    for x0, x1 in ((-40, 330), (820, 1190)):
+        for sx in range(int(x0) + 50, int(x1) - 20, 90):
+            p.circle(sx, 760, 26, TEAL, sw=2)
+            p.rect(sx - 5, 770, 10, 60, SLATE, stroke=False)
+        p.rect(x0, 640, x1 - x0, 24, "#f4f1ec")
+        p.rect(x0 + 2, 656, x1 - x0 - 4, 8, p.sh("#f4f1ec"), stroke=False)
+        p.rect(x0 + 40, 664, 14, 110, SLATE, sw=2)
+        p.rect(x1 - 54, 664, 14, 110, SLATE, sw=2)
+        for n, tx in enumerate(range(int(x0) + 60, int(x1) - 60, 130)):
+            p.rect(tx, 624, 80, 16, (CORAL, TEAL, "#ffd86b")[n % 3], sw=2, rx=3)
+            p.ellipse(tx + 26, 622, 16, 6, "#ffffff", sw=2)
+            p.ellipse(tx + 58, 622, 12, 5, "#ffd86b", sw=2)
+
+
 # ---------------------------------------------------------------- outdoors, close-ups
 def sunflower(p, x, y, s=1.0, face=0.0):
     p.path("M%s %s Q%s %s %s %s" % (f(x), f(y), f(x - 10 * s), f(y + 160 * s), f(x + 4 * s), f(y + 330 * s)),

@@ -42,6 +42,7 @@ scene("望月超市")(supermarket)
 scene("商店内部")(shop_interior)
 scene("网吧")(net_cafe)
 scene("餐厅内部")(restaurant)
+scene("公司食堂")(canteen)
 
 scene("向日葵田")(sunflower_field)
 scene("纸箱猫", MORNING)(cat_box)

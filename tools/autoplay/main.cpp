@@ -17,6 +17,10 @@
 //   until ZS I       steps until line I of chapter ZS is on screen (an error if the story passes it)
 //
 // Options: --seed N, --assets DIR, --dump-tables --name NAME.
+//
+// Input it cannot read (a number that is not one, or out of range; a line that is not UTF-8; an
+// option without its value) is refused: an `error` line in the trace, a message on stderr, and
+// exit status 2 at once.
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -25,6 +29,8 @@
 #include <string>
 
 #include "engine/picture_sizes.h"
+#include "engine/utf8.h"
+#include "input_checks.h"
 #include "shell/asset_dir.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
@@ -71,17 +77,27 @@ int main(int argc, char** argv) {
     std::string scriptPath, assets = findAssetDir(argv[0]), name;
     bool dump = false;
     uint64_t seed = 1;
+    auto refuse = [](const std::string& what) {
+        std::cerr << "orrowen-autoplay: " << eng::utf8::sanitize(what) << "\n";
+        return 2;
+    };
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
-        if (a == "--seed" && k + 1 < argc) seed = std::strtoull(argv[++k], nullptr, 10);
-        else if (a == "--assets" && k + 1 < argc) assets = argv[++k];
+        bool valued = a == "--seed" || a == "--assets" || a == "--name";
+        if (valued && k + 1 >= argc) return refuse(a + " needs a value");
+        if (a == "--seed") {
+            auto v = autoplay::seedNumber(argv[++k]);
+            if (!v) return refuse(std::string("--seed takes a whole number from 0 to 18446744073709551615, not \"") + argv[k] + "\"");
+            seed = *v;
+        } else if (a == "--assets") assets = argv[++k];
         else if (a == "--dump-tables") dump = true;
-        else if (a == "--name" && k + 1 < argc) name = argv[++k];
+        else if (a == "--name") name = argv[++k];
         else if (a == "--help" || a == "-h") {
             std::cout << "usage: orrowen-autoplay [--seed N] [--assets DIR] [SCRIPT]\n"
                          "       orrowen-autoplay --dump-tables --name NAME\n";
             return 0;
-        } else scriptPath = a;
+        } else if (a.size() > 1 && a[0] == '-') return refuse("unknown option " + a);
+        else scriptPath = a;
     }
     GameData data;
     LoadError err;
@@ -179,9 +195,19 @@ int main(int argc, char** argv) {
         }
         if (root->currentLabel() == kEnding) trace.event("chapter", "\"done\":2," + root->stateJson());
     };
+    // A line the player cannot read stops the script: what follows it would run out of step.
+    long lineNo = 0;
+    auto refuseLine = [&](const std::string& what) {
+        std::string told = "line " + std::to_string(lineNo) + ": " + what;
+        trace.event("error", "\"what\":" + Trace::quote(told));
+        std::cerr << "orrowen-autoplay: " << eng::utf8::sanitize(told) << "\n";
+        return 2;
+    };
     std::string line;
     while (std::getline(in, line)) {
+        ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (eng::utf8::sanitize(line) != line) return refuseLine("not valid UTF-8");
         if (line.empty() || line[0] == '#') continue;
         std::istringstream words(line);
         std::string cmd;
@@ -190,17 +216,23 @@ int main(int argc, char** argv) {
         std::getline(words, rest);
         if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
         if (cmd == "wait") {
-            stage.advance(std::atof(rest.c_str()) * 1000);
+            auto secs = autoplay::waitSeconds(rest);
+            if (!secs) return refuseLine("wait takes seconds from 0 to 86400, not \"" + rest + "\"");
+            stage.advance(*secs * 1000);
         } else if (cmd == "click") {
             auto* o = root->obj(rest);
             bool took = o && stage.clickObject(*o);
             stage.advance(0);
             trace.event("click", "\"path\":" + Trace::quote(rest) + ",\"took\":" + (took ? "true" : "false"));
         } else if (cmd == "key") {
-            stage.keyUp(std::atoi(rest.c_str()));
+            auto code = autoplay::wholeNumber(rest, 0, 0x7fffffff);
+            if (!code) return refuseLine("key takes a key code from 0 to 2147483647, not \"" + rest + "\"");
+            stage.keyUp(static_cast<int>(*code));
             stage.advance(0);
         } else if (cmd == "wheel") {
-            stage.wheel(std::atoi(rest.c_str()));
+            auto notches = autoplay::wholeNumber(rest, -1000, 1000);
+            if (!notches) return refuseLine("wheel takes whole notches from -1000 to 1000, not \"" + rest + "\"");
+            stage.wheel(static_cast<int>(*notches));
             stage.advance(0);
         } else if (cmd == "type") {
             stage.textInput(rest);
@@ -243,10 +275,15 @@ int main(int argc, char** argv) {
         } else if (cmd == "choose-any") {
             if (!chooseAny()) error("no decision is offered");
         } else if (cmd == "steps") {
-            steps(std::atol(rest.c_str()));
+            auto n = autoplay::wholeNumber(rest, 0, 100000);
+            if (!n) return refuseLine("steps takes a whole number from 0 to 100000, not \"" + rest + "\"");
+            steps(*n);
         } else if (cmd == "until") {
-            int zs = 0, line = 0;
-            std::istringstream(rest) >> zs >> line;
+            size_t gap = rest.find(' ');
+            auto zsArg = autoplay::wholeNumber(rest.substr(0, gap), 1, 2);
+            auto lineArg = gap == std::string::npos ? std::nullopt : autoplay::wholeNumber(rest.substr(gap + 1), 0, 100000);
+            if (!zsArg || !lineArg) return refuseLine("until takes a chapter (1 or 2) and a line number, not \"" + rest + "\"");
+            int zs = static_cast<int>(*zsArg), line = static_cast<int>(*lineArg);
             while (root->currentLabel() == kPlay && !(root->zs == zs && root->i == line) && !(root->zs > zs) &&
                    !(root->zs == zs && root->i > line) && step()) {
             }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "story/story_data.h"
+#include "common/story_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);

@@ -37,6 +37,7 @@ MAX_TOTAL = 15 * 1024 * 1024
 # under: three sounds at -10 dBFS add up to 0.95 of full scale, so the mix never clips.
 TARGET = {"bgm": -23, "se": -23, "voice": -21}
 AMBIENCES = {"人群": -28, "晚上": -28, "早晨鸟叫": -28}
+HITS = {"打击", "打击2"}  # heard once with their ring-out: measured as one hit, then silence
 TOLERANCE_LU = {"bgm": 1.0, "se": 1.0, "voice": 1.5}  # a cue of one short syllable is mostly peak
 PEAK_CEILING_DB = -10.0
 
@@ -129,7 +130,7 @@ def main():
             faults.append("%s/%s: RMS %s dBFS, nearly silent" % (kind, label, rms))
         lufs = float("nan")
         if measure_loudness:
-            lufs = loudness.measure(path)["I"]
+            lufs = loudness.measure(path, once=label in HITS)["I"]
             want = AMBIENCES.get(label, TARGET[kind]) if kind == "se" else TARGET[kind]
             # too quiet only when there was headroom left to make it louder
             held_back = lufs < want and pk is not None and pk > PEAK_CEILING_DB - 2

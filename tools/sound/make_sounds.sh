@@ -3,6 +3,7 @@
 #
 #   tools/sound/make_sounds.sh            # everything
 #   tools/sound/make_sounds.sh bgm|se|voice
+#   tools/sound/make_sounds.sh se|voice LABEL...   # only these cues (the others stay as they are)
 #   tools/sound/make_sounds.sh compare    # music figures: our own instruments against the GM bank
 #
 # Needs (installed here when missing): g++, sox, espeak-ng (Mandarin voice), oggenc
@@ -14,7 +15,12 @@
 # loudness (EBU R128) under a common peak ceiling by loudness.py, see docs/SOUND.md.
 set -euo pipefail
 
-need="g++ sox espeak-ng vorbis-tools fluidsynth fluid-soundfont-gm ffmpeg python3"
+WHAT="${1:-all}"
+ONLY=("${@:2}")
+need="g++ sox vorbis-tools ffmpeg python3"
+[[ $WHAT == bgm || $WHAT == se || $WHAT == voice || $WHAT == compare ]] || WHAT=all
+[[ $WHAT == all || $WHAT == bgm || $WHAT == compare ]] && need="$need fluidsynth fluid-soundfont-gm"
+[[ $WHAT == all || $WHAT == se || $WHAT == voice ]] && need="$need espeak-ng"
 missing=""
 for p in $need; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
@@ -29,7 +35,6 @@ fi
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 OUT="$ROOT/assets/sound"
-WHAT="${1:-all}"
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 export LC_ALL=C.UTF-8
@@ -50,6 +55,11 @@ MUSIC="${MUSIC:-gm}"
 SOUNDFONT=/usr/share/sounds/sf2/FluidR3_GM.sf2
 LOOPING="love 开场 自宅 商店 rcpn曲 ldpl曲 plnr曲"
 master() { python3 "$HERE/loudness.py" master "$@"; }
+# wanted LABEL: true when every cue is being made, or LABEL is one of those named on the command line
+wanted() { [[ ${#ONLY[@]} -eq 0 || " ${ONLY[*]} " == *" $1 "* ]]; }
+# The hits are heard once, a thump and its ring-out, never back to back: they are measured as one
+# hit followed by silence (the other short cues are measured as if repeated, see loudness.py).
+HITS="打击 打击2"
 
 mkdir -p "$OUT/bgm" "$OUT/se" "$OUT/voice"
 g++ -O2 -std=c++20 -o "$WORK/orrosynth" "$HERE/orrosynth.cpp"
@@ -120,6 +130,7 @@ fi
 # ---------------------------------------------------------------- effects
 if [[ $WHAT == all || $WHAT == se ]]; then
     "$SYN" "$W" se
+    if wanted 人群; then
     # 人群: crowd murmur — many overlapping speakers, far away in a hall
     phrases=(
         "jin1 tian1 tian1 qi4 zhen1 bu2 cuo4 a"
@@ -154,13 +165,16 @@ if [[ $WHAT == all || $WHAT == se ]]; then
     sox -n -r 22050 -c 1 "$WORK/room.wav" synth 6 brownnoise gain -28
     sox -m "$WORK/crowd_dry.wav" "$WORK/room.wav" "$W/se/人群.wav" \
         lowpass 2200 highpass 150 reverb 60 50 80 fade q 0.6 6 0.8 norm -1 gain -8
+    fi
     for f in "$W"/se/*.wav; do
         name=$(basename "$f" .wav)
+        wanted "$name" || continue
         (
             case $name in
                 人群 | 早晨鸟叫) master "$f" "$WORK/se-$name.wav" "$AMBIENCE_LUFS" "$CEILING" ;;
                 晚上) master "$f" "$WORK/se-$name.wav" "$AMBIENCE_LUFS" "$CEILING" --loop ;;
-                *) master "$f" "$WORK/se-$name.wav" "$SE_LUFS" "$CEILING" ;;
+                *) flag=(); [[ " $HITS " == *" $name "* ]] && flag=(--once)
+                   master "$f" "$WORK/se-$name.wav" "$SE_LUFS" "$CEILING" "${flag[@]}" ;;
             esac
             oggenc -Q -q 3 -o "$OUT/se/$name.ogg" "$WORK/se-$name.wav"
         ) &
@@ -249,61 +263,23 @@ V="$OUT/voice"
 if [[ $WHAT == all || $WHAT == voice ]]; then
     make_variants
     "$SYN" "$W" voice
-    # non-verbal cues synthesised by orrosynth: both sighs and the howl
-    for name in ldpl_叹气 tstr_叹气 tstr_嚎叫; do
-        finish_voice "${name%%_*}" "$W/voice/$name.wav" "$V/$name.ogg"
-    done
-
-    # label | speaker | pinyin (what the characters say)
-    while IFS='|' read -r label key text; do
+    # Every cue from the voice table (tools/sound/voices.tsv): its speaker, the word its lines show,
+    # the pinyin spoken for it, how it is made and any extra sox effects.
+    while IFS=$'\t' read -r -u 3 label key shown text how extra; do
         [[ -z $label || $label == \#* ]] && continue
-        say "$key" "$WORK/s.wav" "$text"
-        finish_voice "$key" "$WORK/s.wav" "$V/$label.ogg"
-    done <<'EOF'
-rcpn_啊啦|rcpn|a2 la1
-rcpn_第一次见|rcpn|di4 yi2 ci4 jian4
-rcpn_唉斗|rcpn|ai1 dou4
-rcpn_莫|rcpn|mo4
-rcpn_抱歉|rcpn|bao4 qian4
-ldpl_残念|ldpl|can2 nian4
-ldpl_真的吗|ldpl|zhen1 de5 ma5?
-ldpl_捏|ldpl|nie1
-ldpl_正解|ldpl|zheng4 jie3
-ldpl_加油|ldpl|jia1 you2
-ldpl_还可以|ldpl|hai2 ke3 yi3
-ldpl_大丈夫|ldpl|da4 zhang4 fu1
-ldpl_好玩吗|ldpl|hao3 wan2 ma5?
-tstr_鸡丝|tstr|ji1 si1
-tstr_谢谢|tstr|xie4 xie5
-tstr_哇|tstr|wa1
-tstr_哼|tstr|heng4
-tstr_真的吗|tstr|zhen1 de5 ma5?
-tstr_OK|tstr|ou1 kei4
-tstr_厉害|tstr|li4 hai4
-plnr_将将|plnr|qiang1 qiang1
-plnr_候啦|plnr|hao3 la1
-plnr_哼|plnr|heng4
-plnr_哇|plnr|wa4
-plnr_不可原谅|plnr|bu4 ke3 yuan2 liang4
-plnr_等一下|plnr|deng3 yi2 xia4
-plnr_我说|plnr|wo3 shuo1
-artr_谁|artr|shei2?
-artr_不要看我|artr|bu2 yao4 kan4 wo3
-artr_相信|artr|xiang1 xin4
-artr_发现自己|artr|fa1 xian4 zi4 ji3
-谢谢惠顾|clerk|xie4 xie5 hui4 gu4
-EOF
-
-    # rcpn_哈: one bright, short "ha!"
-    say rcpn "$WORK/s.wav" "ha1" pitch 200 tempo 1.1
-    finish_voice rcpn "$WORK/s.wav" "$V/rcpn_哈.ogg"
-    # rcpn_笑声: a gentle "ha-ha-ha-ha" giggle
-    laugh rcpn "$V/rcpn_笑声.ogg" "ha1" 4
-    # tstr_嘿嘿: a sly two-beat snicker
-    laugh tstr "$V/tstr_嘿嘿.ogg" "hei1" 2
-    # tstr_唉: a spoken "ai" drawn out and sinking
-    SPEED=80 say tstr "$WORK/s.wav" "ai4" tempo 0.75 bend 0.05,-400,0.45
-    finish_voice tstr "$WORK/s.wav" "$V/tstr_唉.ogg"
+        wanted "$label" || continue
+        read -ra fx <<<"${extra:-}"
+        speed=""
+        if [[ ${fx[0]:-} == speed=* ]]; then speed=${fx[0]#speed=}; fx=("${fx[@]:1}"); fi
+        case $how in
+            say)   SPEED=$speed say "$key" "$WORK/s.wav" "$text" "${fx[@]}"
+                   finish_voice "$key" "$WORK/s.wav" "$V/$label.ogg" ;;
+            laugh) read -ra syl <<<"$text"
+                   laugh "$key" "$V/$label.ogg" "${syl[0]}" "${#syl[@]}" ;;
+            synth) finish_voice "$key" "$W/voice/$label.wav" "$V/$label.ogg" ;;
+            *)     echo "voices.tsv: $label: unknown way of making it: $how" >&2; exit 1 ;;
+        esac
+    done 3<"$HERE/voices.tsv"
 fi
 
 echo "sounds written to $OUT"

@@ -16,7 +16,7 @@ import collections
 import os
 import sys
 from story_cast import CAST, LABELS
-from story_style import answer_repeats, ascii_punctuation, narration_person
+from story_style import answer_repeats, ascii_punctuation, loudness_problems, narration_person
 
 JSM = '{jsm}'
 ROWS = 252
@@ -48,15 +48,17 @@ MIN_LEN, MAX_LEN = 2, 61
 # font size -> most units the box holds (length + 2 brackets + 4 per name)
 BOX = {30: 108, 36: 90, 40: 81, 42: 75, 43: 75, 50: 42, 60: 36, 70: 15}
 CLOSING = (250, 251)              # closing captions: size 60 at 100 ms
+# rows holding …… and rows holding ！！ (the second edit halved both: 112 and 7 before)
+PAUSE_ROWS, DOUBLE_BANG_ROWS = 50, 3
 
 # line -> (character whose voice cue plays there, a word the line must carry)
 VOICE = {
-    12: ('rcpn', '啊啦'), 13: ('rcpn', '第一次见'), 17: ('rcpn', '诶多'),
-    20: ('rcpn', '哞'), 37: ('ldpl', '残念'), 39: ('ldpl', '真的吗'),
+    12: ('rcpn', '啊啦'), 13: ('rcpn', '初次见面'), 17: ('rcpn', '诶多'),
+    20: ('rcpn', '真是的'), 37: ('ldpl', '残念'), 39: ('ldpl', '真的吗'),
     41: ('ldpl', '捏'), 45: ('ldpl', '唉'), 53: ('ldpl', '正解'),
     55: ('ldpl', '残念'), 60: ('ldpl', '加油'), 77: ('ldpl', '还可以'),
     84: ('tstr', '鸡丝'), 88: ('tstr', '嘿嘿'), 98: ('tstr', '呼'),
-    105: ('plnr', '锵锵'), 107: ('rcpn', '哞'), 111: ('plnr', '好啦'),
+    105: ('plnr', '锵锵'), 107: ('rcpn', '真是的'), 111: ('plnr', '好啦'),
     113: ('plnr', '哼'), 116: ('plnr', '哇'), 117: ('plnr', '不可原谅'),
     119: ('plnr', '哼'), 121: ('rcpn', '抱歉'), 138: ('tstr', '谢'),
     142: ('tstr', '哇'), 146: ('tstr', '嗷'), 149: ('tstr', '唉'),
@@ -324,6 +326,9 @@ def main():
             problems.append('%s: %s' % (os.path.join(base, 'a01.tsv'), p))
     else:
         print('note: %s not found, answers not checked against their rows' % script)
+    report, loud = loudness_problems('a01', [(r[5], r[6]) for r in rows.values()], PAUSE_ROWS, DOUBLE_BANG_ROWS)
+    problems.extend(loud)
+    print(report)
     for p in problems:
         print(p)
     print('a01/xx01: %s' % ('%d problem(s)' % len(problems) if problems else 'ok'))

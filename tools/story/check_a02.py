@@ -16,7 +16,7 @@ import os
 import sys
 from story_cast import CAST, LABELS
 from story_script import read_script
-from story_style import answer_repeats, ascii_punctuation, narration_person
+from story_style import answer_repeats, ascii_punctuation, loudness_problems, narration_person
 
 JSM = '{jsm}'
 ROWS = 399
@@ -44,24 +44,26 @@ NARRATION_WITH_PORTRAIT = 2
 # (length + 2 + 4 * names) must not exceed this for the font size
 BOX = {30: 108, 36: 90, 40: 81, 42: 75, 43: 75, 50: 42, 60: 36, 70: 15}
 CLOSING = {397: (60, 100), 398: (60, 100)}
+# rows holding …… and rows holding ！！ (the second edit halved both: 164 and 24 before)
+PAUSE_ROWS, DOUBLE_BANG_ROWS = 75, 7
 
-ERTO = ['唉斗', '诶多']               # the receptionist's "um…", as chapter one writes it
+ERTO = ['诶多']                       # the receptionist's "um…", as chapter one writes it
 # Voice cues of the chapter script: line -> (character key, words the line
 # must contain for the cue to fit; any one of them).
 VOICE = {
-    20: ('rcpn', ['啊啦']), 22: ('rcpn', ERTO), 33: ('rcpn', ['莫', '哞']),
+    20: ('rcpn', ['啊啦']), 22: ('rcpn', ERTO), 33: ('rcpn', ['真是的']),
     40: ('rcpn', ['哈']), 67: ('plnr', ['等一下']), 70: ('plnr', ['我说']),
     80: ('ldpl', ['大丈夫']), 88: ('ldpl', ['唉']), 98: ('ldpl', ['真的吗']),
     104: ('ldpl', ['好玩吗']), 120: ('plnr', ['好啦']), 133: ('rcpn', ['啊啦']),
-    137: ('rcpn', ['呵', '哈', '嘻', '噗']), 142: ('rcpn', ERTO),
-    161: ('rcpn', ['呵', '哈', '嘻', '噗']), 171: ('ldpl', ['唉']),
+    137: ('rcpn', ['嘻嘻']), 142: ('rcpn', ERTO),
+    161: ('rcpn', ['嘻嘻']), 171: ('ldpl', ['唉']),
     174: ('ldpl', ['加油']), 176: ('ldpl', ['残念']), 197: ('tstr', ['嘿嘿']),
     199: ('tstr', ['OK']), 216: ('tstr', ['唉']), 239: ('plnr', ['哇']),
     242: ('plnr', ['哼']), 248: ('plnr', ['锵锵']), 261: ('plnr', ['我说']),
     265: ('plnr', ['我说']), 273: ('plnr', ['哼']), 280: ('artr', ['谁']),
     282: ('artr', ['谁']), 285: ('artr', ['不要看我']), 296: ('artr', ['相信']),
     303: ('artr', ['发现自己']), 311: ('plnr', ['好啦']),
-    320: ('rcpn', ['呵', '哈', '嘻', '噗']), 323: ('plnr', ['哼']),
+    320: ('rcpn', ['嘻嘻']), 323: ('plnr', ['哼']),
     331: ('tstr', ['唉']), 335: ('tstr', ['厉害']), 338: ('tstr', ['嘿嘿']),
     344: ('tstr', ['嘿嘿']), 130: (None, ['谢谢惠顾']),
 }
@@ -70,7 +72,7 @@ CLERKS = {130: '店员'}
 # xx02: code, kind ('text', 'place' or 'none' for the placeholder), picture
 DECISIONS = [('21', 3), ('22', 3), ('23', 3), ('24', 4), ('25', 3), ('26', 3),
              ('27', 3), ('28', 2), ('29', 3), ('210', 2), ('211', 2), ('212', 2)]
-PLACE_PICTURES = {9: '街道早晨', 10: '工作室', 11: '望月超市', 12: '公司前台',
+PLACE_PICTURES = {9: '街道早晨', 10: '工作室', 11: '公司食堂', 12: '公司前台',
                   31: '望月超市', 32: '网吧'}
 PLACEHOLDER = '无'
 
@@ -426,6 +428,11 @@ def main():
         problems.extend('a02 ' + p for p in answer_repeats(lines, answers, script))
     elif rows:
         print('note: %s not found, staging not checked' % script)
+    if rows:
+        report, loud = loudness_problems('a02', [(f[6], f[7] if len(f) == 8 else None) for f in rows if len(f) >= 7],
+                                         PAUSE_ROWS, DOUBLE_BANG_ROWS)
+        problems.extend(loud)
+        print(report)
     for p in problems:
         print(p)
     if problems:

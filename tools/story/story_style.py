@@ -7,6 +7,9 @@
   follows the protagonist's sex (他 in the text where the female text has 她).
 - An answer is followed by a new line: the protagonist's row an answer leads
   to does not say the answer's words again.
+- Pauses and shouts are kept for where they are the point: each chapter has a
+  ceiling on the rows holding …… and on the rows holding ！！, so the quiet
+  rows and the real shouts still stand out.
 """
 import re
 import unicodedata
@@ -18,6 +21,8 @@ ASCII_MARKS = set(',.!?:;\'"()[]<>~-/`')
 CLOCK_COLON = re.compile(r'(?<=\d):(?=\d)')
 QUOTED = re.compile(r'“[^”]*”')
 NARRATION_SAYS = '你'
+PAUSE = '……'
+DOUBLE_BANG = '！！'
 
 
 def ascii_punctuation(text):
@@ -40,6 +45,32 @@ def narration_person(text, female=None):
     if female is not None and (text.count('他') > female.count('他') or female.count('她') > text.count('她')):
         found.append('a pronoun follows the protagonist\'s sex (narration says %s)' % NARRATION_SAYS)
     return found
+
+
+def loud_rows(rows):
+    """How many rows hold …… and how many hold ！！ (in the text or the female text;
+    a row counts once however many it holds). rows: (text, female text or None)."""
+    pauses = bangs = 0
+    for text, female in rows:
+        both = text + '\n' + (female or '')
+        pauses += PAUSE in both
+        bangs += DOUBLE_BANG in both
+    return pauses, bangs
+
+
+def loudness_problems(table, rows, pause_ceiling, bang_ceiling):
+    """The report line of a table's pauses and shouts, and a problem for each count above its ceiling."""
+    pauses, bangs = loud_rows(rows)
+    report = '%s: %s in %d rows (at most %d), %s in %d rows (at most %d)' % (
+        table, PAUSE, pauses, pause_ceiling, DOUBLE_BANG, bangs, bang_ceiling)
+    problems = []
+    if pauses > pause_ceiling:
+        problems.append('%s: %d rows hold %s, at most %d: keep the pause where it is the point' % (
+            table, pauses, PAUSE, pause_ceiling))
+    if bangs > bang_ceiling:
+        problems.append('%s: %d rows hold %s, at most %d: keep the double mark for the real shouts' % (
+            table, bangs, DOUBLE_BANG, bang_ceiling))
+    return report, problems
 
 
 def words(text):

@@ -4,7 +4,7 @@ import os
 import tempfile
 import unittest
 
-from story_style import answer_repeats, ascii_punctuation, narration_person
+from story_style import answer_repeats, ascii_punctuation, loud_rows, loudness_problems, narration_person
 
 
 class Punctuation(unittest.TestCase):
@@ -41,6 +41,28 @@ class NarrationPerson(unittest.TestCase):
                 self.assertEqual(found, [], text)
             else:
                 self.assertTrue(any(want in f for f in found), (text, found))
+
+
+class PausesAndShouts(unittest.TestCase):
+    def test_rows_with_pauses_and_double_marks_are_counted_once_each(self):
+        rows = [
+            ('……评分，不太高。', None),          # a pause
+            ('吃……吃……', None),                  # two pauses, one row
+            ('好痛——！', '好痛……'),              # only the female text pauses
+            ('不可原谅！！唐小乐——！！', None),  # two shouts, one row
+            ('要迟到了！！！', None),             # three marks hold a double one
+            ('嗯…好。', '哇！真的！'),           # a single … or ！ is neither
+        ]
+        self.assertEqual(loud_rows(rows), (3, 2))
+
+    def test_a_table_fails_only_above_its_ceilings(self):
+        rows = [('吃……', None), ('哇！！', None)]
+        report, problems = loudness_problems('a01', rows, 1, 1)
+        self.assertIn('1 rows', report)
+        self.assertEqual(problems, [])
+        _, problems = loudness_problems('a01', rows + [('嗯……', None)], 1, 1)
+        self.assertEqual(len(problems), 1)
+        self.assertIn('……', problems[0])
 
 
 class AnswerRepeats(unittest.TestCase):

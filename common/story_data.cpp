@@ -1,20 +1,16 @@
-#include "story_data.h"
+#include "common/story_data.h"
 
 #include <charconv>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "common/characters.h"
 #include "utf8.h"
 
 namespace game {
 
 namespace {
-
-const std::set<std::string>& portraitKeys() {
-    static const std::set<std::string> keys{"rcpn", "ldpl", "tstr", "plnr", "grcr", "artr", "boss"};
-    return keys;
-}
 
 bool toInt(const std::string& s, int& v) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -83,7 +79,7 @@ bool parseDialogue(const std::string& file, const std::string& text, std::vector
         r.speaker = f[1];
         r.portraitKey = f[2] == "-" ? "" : f[2];
         r.expression = f[3] == "-" ? "" : f[3];
-        if (!r.portraitKey.empty() && !portraitKeys().count(r.portraitKey))
+        if (!r.portraitKey.empty() && !character(r.portraitKey))
             return fail(err, file, row.line, "unknown portrait: " + f[2]);
         if (r.portraitKey.empty() != r.expression.empty())
             return fail(err, file, row.line, "portrait and expression must be given together");

@@ -2,6 +2,8 @@
 // The progress of one play-through: the fields every screen, script and save reads by name.
 #include <string>
 
+#include "common/characters.h"
+
 namespace game {
 
 struct PlayState {
@@ -17,11 +19,22 @@ struct PlayState {
     int hp = 700;        // hidden strength
     std::string dqbgm;   // label of the music playing
 
+    // A field a chapter script adds to: "rmb", "hp" or a character's key for her affinity.
+    int* stat(const std::string& field) {
+        if (field == "rmb") return &rmb;
+        if (field == "hp") return &hp;
+        const Character* c = character(field);
+        return c && c->favour ? &(this->*c->favour) : nullptr;
+    }
+
+    static bool isStat(const std::string& field) { return PlayState{}.stat(field) != nullptr; }
+
     // Passing through the logo screen starts a fresh run.
     void resetForLogo() { *this = PlayState{}; }
     // The title keeps name, sex, strength, place and background of the previous play.
     void resetForTitle() {
-        rcpn = ldpl = tstr = plnr = artr = boss = 0;
+        for (auto& c : kCharacters)
+            if (c.favour) this->*c.favour = 0;
         rmb = 500;
         i = -1;
         zs = 1;

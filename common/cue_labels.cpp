@@ -1,4 +1,4 @@
-#include "ui/cue_labels.h"
+#include "common/cue_labels.h"
 
 #include <algorithm>
 

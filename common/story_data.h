@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue_line.h"
+#include "common/dialogue_line.h"
 
 namespace game {
 

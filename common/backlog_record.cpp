@@ -1,4 +1,4 @@
-#include "ui/backlog.h"
+#include "common/backlog_record.h"
 
 namespace game {
 

@@ -1,0 +1,43 @@
+#include "save/data_folder.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace game {
+
+namespace {
+
+bool absolute(const char* p) { return p && p[0] == '/'; }
+
+// The user's home from the password database: an absolute folder that exists ("/nonexistent"
+// and the like are no home).
+std::string homeFromPasswd() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(size > 0 ? static_cast<size_t>(size) : 16384);
+    passwd entry{}, *found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buf.data(), buf.size(), &found) != 0 || !found) return "";
+    if (!absolute(found->pw_dir)) return "";
+    std::error_code ec;
+    return std::filesystem::is_directory(found->pw_dir, ec) ? found->pw_dir : "";
+}
+
+}  // namespace
+
+DataFolderSources systemDataFolderSources() { return {[](const char* name) { return std::getenv(name); }, homeFromPasswd}; }
+
+std::string dataFolder(const DataFolderSources& from) {
+    if (const char* d = from.env("ORROWEN_DATA_DIR"); d && *d) return d;
+    if (const char* xdg = from.env("XDG_DATA_HOME"); absolute(xdg)) return std::string(xdg) + "/orrowen";
+    std::string home;
+    if (const char* h = from.env("HOME"); absolute(h)) home = h;
+    else home = from.passwdHome();
+    if (home.empty()) return "";
+    while (home.size() > 1 && home.back() == '/') home.pop_back();
+    return (home == "/" ? "" : home) + "/.local/share/orrowen";
+}
+
+}  // namespace game
