@@ -61,15 +61,21 @@ var orrowenSaves = {
       }
       var files = tx.objectStore(orrowenSaves.store);
       var keys = files.getAllKeys();
+      var refused = null;
       keys.onsuccess = function () {
-        keys.result.forEach(function (k) { if (names.indexOf(k) < 0) files.delete(k); });
-        names.forEach(function (n) {
-          files.put(FS.readFile(orrowenSaves.folder + '/' + n), n);
-        });
+        try {
+          keys.result.forEach(function (k) { if (names.indexOf(k) < 0) files.delete(k); });
+          names.forEach(function (n) {
+            files.put(FS.readFile(orrowenSaves.folder + '/' + n), n);
+          });
+        } catch (e) {
+          refused = e;  // a quota the browser enforces at once
+          tx.abort();
+        }
       };
       tx.oncomplete = function () { resolve(); };
       tx.onerror = function (e) { e.preventDefault(); };
-      tx.onabort = function () { reject(tx.error || new Error('aborted')); };
+      tx.onabort = function () { reject(refused || tx.error || new Error('aborted')); };
     });
   },
 };
@@ -101,8 +107,13 @@ Module.preRun.push(function () {
   };
   FS.mkdir(orrowenSaves.folder);
   addRunDependency('orrowen-saves');
-  var opened = (typeof indexedDB === 'undefined' || !indexedDB) ? Promise.reject(new Error('no IndexedDB'))
-                                                                 : orrowenSaves.open();
+  var opened;
+  try {
+    opened = (typeof indexedDB === 'undefined' || !indexedDB) ? Promise.reject(new Error('no IndexedDB'))
+                                                              : orrowenSaves.open();
+  } catch (e) {
+    opened = Promise.reject(e);  // the browser forbids the page its storage
+  }
   opened.then(function (db) {
     orrowenSaves.db = db;
     return orrowenSaves.load(db);

@@ -15,7 +15,7 @@ target_link_options(orrowen PRIVATE
   "SHELL:--exclude-file *.py" "SHELL:--exclude-file *.md"
   -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB -sINITIAL_MEMORY=128MB -sTOTAL_STACK=4MB
   -sPTHREAD_POOL_SIZE=12 -sMINIFY_HTML=0 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=_main,_orrowen_persisted,_orrowen_where,_orrowen_text,_orrowen_composition
+  -sEXPORTED_FUNCTIONS=_main,_orrowen_persisted,_orrowen_where,_orrowen_text,_orrowen_composition,_orrowen_window_size
   -sEXPORTED_RUNTIME_METHODS=FS,ccall,UTF8ToString -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=orrowen_sdl_helpers
   --js-library ${CMAKE_SOURCE_DIR}/web/library.js
   --pre-js ${CMAKE_SOURCE_DIR}/web/pre.js --shell-file ${CMAKE_SOURCE_DIR}/web/shell.html)

@@ -18,6 +18,8 @@ void runFrames(const std::function<PassResult()>& pass, const std::function<void
     if (onEnd) onEnd();
 }
 
+void windowOpened(SDL_Window*) {}
+
 void textInputOn(const SDL_Rect& field) {
     SDL_SetTextInputRect(&field);
     SDL_StartTextInput();

@@ -22,6 +22,10 @@ struct PassResult {
 void runFrames(const std::function<PassResult()>& pass, const std::function<void(const SDL_Event&)>& take,
                const std::function<void()>& onEnd);
 
+// The game's window is open. The browser's page then gives it the browser window's size whenever
+// that changes (the page's canvas always fills it, full screen or not).
+void windowOpened(SDL_Window* window);
+
 // Typing: on while an input field has focus, with the field's place in window pixels (where an
 // input method shows its candidates). The browser types into a hidden text box of the page laid
 // over the field, since its input methods only work in the page's own text boxes; what is typed

@@ -37,6 +37,13 @@ void runFrames(const std::function<PassResult()>& pass, const std::function<void
     emscripten_set_main_loop_arg(oneFrame, &frames, 0, 1);
 }
 
+SDL_Window* g_window = nullptr;
+
+void windowOpened(SDL_Window* window) {
+    g_window = window;
+    EM_ASM({ if (Module.orrowenWindowOpened) Module.orrowenWindowOpened(); });
+}
+
 void textInputOn(const SDL_Rect& r) {
     SDL_StartTextInput();
     EM_ASM({ if (Module.orrowenTextInput) Module.orrowenTextInput($0, $1, $2, $3); }, r.x, r.y, r.w, r.h);
@@ -91,6 +98,11 @@ void pushText(Uint32 type, const char* text) {
 }  // namespace sdl
 
 extern "C" {
+
+// The browser window's size in CSS pixels, whenever it changes: the game's window follows.
+EMSCRIPTEN_KEEPALIVE void orrowen_window_size(int w, int h) {
+    if (sdl::g_window && w > 0 && h > 0) SDL_SetWindowSize(sdl::g_window, w, h);
+}
 
 // What the page's text box took: typed or chosen in an input method.
 EMSCRIPTEN_KEEPALIVE void orrowen_text(const char* text) { sdl::pushText(SDL_TEXTINPUT, text); }

@@ -273,6 +273,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         std::fprintf(stderr, "orrowen: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    windowOpened(s.window);
     s.fullScreen = std::make_unique<FullScreen>(s.window);
     std::string why;
     s.canvas = openCanvas(s.window, why);
@@ -386,8 +387,12 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         };
         if (next >= 0) consider(next - (base + (wallMs() - wall0)));
         if (double due = s.painter->refreshDue(); due >= 0) consider(due - wallMs());
-<<<<<<< HEAD
         if (timed && wait <= 0) return r;
+        if (opt.onIdle && !s.painter->lacking() && s.painter->refreshDue() < 0 && (drewSinceIdle || next != idleWake)) {
+            opt.onIdle(next);
+            drewSinceIdle = false;
+            idleWake = next;
+        }
         r.sleep = true;
         r.waitMs = timed ? wait : -1;
         return r;
@@ -396,18 +401,6 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         if (s.handle(e)) needDraw = true;
     };
     runFrames(pass, take, onExit);
-=======
-        if (timed && wait <= 0) continue;
-        if (opt.onIdle && !s.painter->lacking() && s.painter->refreshDue() < 0 && (drewSinceIdle || next != idleWake)) {
-            opt.onIdle(next);
-            drewSinceIdle = false;
-            idleWake = next;
-        }
-        int got = timed ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) : SDL_WaitEvent(&e);
-        if (got && s.handle(e)) needDraw = true;
-    }
-    if (onExit) onExit();
->>>>>>> main
     return code;
 }
 

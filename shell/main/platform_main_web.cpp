@@ -52,17 +52,18 @@ EMSCRIPTEN_KEEPALIVE void orrowen_persisted(int id, int ok, int full) {
     eng::Stage::touch();
 }
 
-// Where the middle of a named object's hit area is on the stage, as JSON ({"shown":false} when
-// it is not on the stage or hidden), for the page's tests.
+// Where a player would click a named object on the stage, and whether it takes the click there,
+// as JSON ({"shown":false} when it is not on the stage or hidden), for the page's tests.
 EMSCRIPTEN_KEEPALIVE const char* orrowen_where(const char* path) {
     static std::string out;
     out = "{\"shown\":false}";
     if (!game::g_stage || !game::g_stage->root()) return out.c_str();
     eng::DisplayObject* o = game::g_stage->root()->find(path);
     if (!o || !o->visibleOnStage()) return out.c_str();
-    double x = o->hitX + o->hitW / 2, y = o->hitY + o->hitH / 2;
-    o->localToGlobal(x, y);
-    out = "{\"shown\":true,\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + "}";
+    double x = 0, y = 0;
+    bool takes = game::g_stage->clickPoint(*o, x, y);
+    out = "{\"shown\":true,\"takes\":" + std::string(takes ? "true" : "false") + ",\"x\":" + std::to_string(x) +
+          ",\"y\":" + std::to_string(y) + "}";
     return out.c_str();
 }
 

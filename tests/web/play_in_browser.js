@@ -24,7 +24,12 @@ if (!site || !shots) {
 }
 fs.mkdirSync(shots, { recursive: true });
 const root = path.resolve(__dirname, '..', '..');
-const NAME = '林小雨';
+const NAME = '林小月';  // typed; all three in the game's own texts, so in the page's font
+
+const began = Date.now();
+function step(what) {
+  console.error('[' + ((Date.now() - began) / 1000).toFixed(1) + ' s] ' + what);
+}
 
 function fail(why) {
   throw new Error(why);
@@ -51,8 +56,9 @@ async function launch(profile) {
 }
 
 // A page of the game with its trace gathered; `until` waits for a trace event.
-async function open(browser, url, width, height) {
+async function open(browser, url, width, height, prepare) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   await page.setViewport({ width, height });
   const events = [];
   const waiters = [];
@@ -72,6 +78,7 @@ async function open(browser, url, width, height) {
   const game = {
     page, events, problems,
     until(what, test, seconds = 30) {
+      if (seconds >= 5) step('waiting for ' + what);
       return new Promise((resolve, reject) => {
         let from = 0;
         const look = () => {
@@ -93,6 +100,8 @@ async function open(browser, url, width, height) {
     },
     // Everything from now on: a later `until` looks only at new events.
     mark() { const n = events.length; return (test) => (e) => events.indexOf(e) >= n && test(e); },
+    // Events that came after `first`.
+    since(first, test) { const n = events.indexOf(first); return (e) => events.indexOf(e) > n && test(e); },
     async where(name) {
       return page.evaluate((n) => JSON.parse(Module.ccall('orrowen_where', 'string', ['string'], [n])), name);
     },
@@ -106,6 +115,21 @@ async function open(browser, url, width, height) {
       });
       await page.mouse.click(box.x + (w.x * box.w) / 1150, box.y + (w.y * box.h) / 900);
     },
+    // A screenshot once the frame holds still (the trace tells when nothing moves).
+    async shot(file, after) {
+      await game.until('a still frame', game.since(after, (e) => e.ev === 'idle'));
+      await page.screenshot({ path: path.join(shots, file) });
+    },
+    // Clicks the object until the event comes (what slides in takes clicks once it is there).
+    async clickUntil(name, what, test, tries = 40) {
+      for (let k = 0; k < tries; ++k) {
+        const w = await game.where(name);
+        if (w.shown && w.takes) await game.click(name);
+        const e = await game.until(what, test, 0.5).catch(() => null);
+        if (e) return e;
+      }
+      return game.until(what, test, 1);
+    },
   };
   const loaded = Date.now();
   await page.goto(url + '?trace', { waitUntil: 'load' });
@@ -113,22 +137,24 @@ async function open(browser, url, width, height) {
   return game;
 }
 
+// The logo, the opening skipped as soon as its button shows, the title. Returns the times from
+// the page's load to the logo's first frame, and from the skip click to the title's first frame.
 async function logoToTitle(game) {
-  const logo = await game.until('the logo', (e) => e.ev === 'screen' && e.label === 'LOGO', 60);
+  const entered = await game.until('the logo', (e) => e.ev === 'screen' && e.label === 'LOGO', 60);
+  const logo = await game.until('the logo drawn', game.since(entered, (e) => e.ev === 'frame'));
   await game.until('the opening', (e) => e.ev === 'bgm' && e.label === 'OP曲', 30);
   const skipAt = Date.now();
   await game.click('tiao_btn');
-  const title = await game.until('the title', (e) => e.ev === 'screen' && e.label === '游戏登录');
+  const titled = await game.until('the title', (e) => e.ev === 'screen' && e.label === '游戏登录');
+  const title = await game.until('the title drawn', game.since(titled, (e) => e.ev === 'frame'));
   return { logo: logo.at - game.loaded, title: title.at - skipAt };
 }
 
 async function loadSlotFromTitle(game, slot) {
   const after = game.mark();
-  await game.click('jzjd_btn');
-  await game.until('the load panel', after((e) => e.ev === 'panel_open'));
-  await game.click('jzjd_mc.cd0' + slot + '_mc');
-  await game.until('the question', after((e) => e.ev === 'confirm'));
-  await game.click('qrk_mc.qr_btn');
+  await game.clickUntil('jzjd_btn', 'the load panel', after((e) => e.ev === 'panel_open'));
+  await game.clickUntil('jzjd_mc.cd0' + slot + '_mc', 'the question', after((e) => e.ev === 'confirm'));
+  await game.clickUntil('qrk_mc.qr_btn', 'the answer', after((e) => e.ev === 'confirm' && e.answer === 'confirm'));
   const load = await game.until('the load', after((e) => e.ev === 'load'));
   if (!load.ok) fail('the slot did not load: ' + JSON.stringify(load));
   return game.until('the saved line', after((e) => e.ev === 'line'));
@@ -143,21 +169,15 @@ async function main() {
     let game = await open(browser, server.url, 1150, 900);
     const times = await logoToTitle(game);
     let after = game.mark();
-    await game.click('start_btn');
-    await game.until('creation', after((e) => e.ev === 'screen' && e.label === '角色选择'));
-    // The figures slide in; the female one is clicked until it takes the click.
-    for (let k = 0; k < 50 && !game.events.some((e) => e.ev === 'sex' && e.sex === '♀'); ++k) {
-      await game.click('gz_mc');
-      await game.until('the choice of sex', after((e) => e.ev === 'sex'), 0.5).catch(() => {});
-    }
+    await game.clickUntil('start_btn', 'creation', after((e) => e.ev === 'screen' && e.label === '角色选择'));
+    await game.clickUntil('gz_mc', 'the choice of sex', after((e) => e.ev === 'sex' && e.sex === '♀'));
     await game.click('sr_txt');
     await game.page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing');
     for (const ch of NAME) await game.page.keyboard.sendCharacter(ch);
     await game.page.screenshot({ path: path.join(shots, 'creation-1150x900.png') });
     after = game.mark();
-    await game.click('qr_btn');
-    await game.until('the name question', after((e) => e.ev === 'confirm'));
-    await game.click('qrk_mc.qr_btn');
+    await game.clickUntil('qr_btn', 'the name question', after((e) => e.ev === 'confirm'));
+    await game.clickUntil('qrk_mc.qr_btn', 'the answer', after((e) => e.ev === 'confirm' && e.answer === 'confirm'));
     const named = await game.until('the name', (e) => e.ev === 'name');
     if (named.jsm !== NAME) fail('the name typed is ' + JSON.stringify(named));
     await game.until('play', (e) => e.ev === 'screen' && e.label === '第一章');
@@ -175,24 +195,32 @@ async function main() {
     const named_lines = game.events.filter((e) => e.ev === 'line' && e.text.includes(NAME));
     after = game.mark();
     const option = (await game.where('xx01_mc')).shown ? 'xx01_mc' : 'ddxx01_mc';
-    for (let k = 0; k < 50 && !game.events.some(after((e) => e.ev === 'answer')); ++k) {
-      await game.click(option);  // once the question is typed out
-      await game.until('the answer', after((e) => e.ev === 'answer'), 0.5).catch(() => {});
-    }
-    const answer = await game.until('the answer', after((e) => e.ev === 'answer'));
+    // The options take a click once the question is typed out.
+    const answer = await game.clickUntil(option, 'the answer', after((e) => e.ev === 'answer'));
     const current = await game.until('the line after the answer', after((e) => e.ev === 'line'));
+
+    // ---- the wheel reads back, and turned down past the end goes back to the story
+    after = game.mark();
+    await game.page.mouse.move(575, 300);
+    await game.page.mouse.wheel({ deltaY: -120 });
+    const backlog = await game.until('the backlog', after((e) => e.ev === 'backlog' && e.open === true));
+    if (!backlog.entries.some((x) => x.answer)) fail('the backlog lacks the answer: ' + JSON.stringify(backlog));
+    await game.page.screenshot({ path: path.join(shots, 'backlog-1150x900.png') });
+    for (let k = 0; k < 60 && !game.events.some(after((e) => e.ev === 'backlog' && e.open === false)); ++k) {
+      await game.page.mouse.wheel({ deltaY: 120 });
+      await game.until('the backlog closed', after((e) => e.ev === 'backlog' && e.open === false), 0.3).catch(() => {});
+    }
+    await game.until('the backlog closed', after((e) => e.ev === 'backlog' && e.open === false));
 
     // ---- save into slot 1
     after = game.mark();
-    await game.click('dhk_mc.save_btn');
-    await game.until('the save panel', after((e) => e.ev === 'panel_open'));
-    await game.click('cd_mc.cd01_mc');
-    await game.until('the save question', after((e) => e.ev === 'confirm'));
-    await game.click('qrk_mc.qr_btn');
+    await game.clickUntil('dhk_mc.save_btn', 'the save panel', after((e) => e.ev === 'panel_open'));
+    await game.clickUntil('cd_mc.cd01_mc', 'the save question', after((e) => e.ev === 'confirm'));
+    await game.clickUntil('qrk_mc.qr_btn', 'the answer', after((e) => e.ev === 'confirm' && e.answer === 'confirm'));
     const saved = await game.until('the save', after((e) => e.ev === 'save'));
     if (!saved.ok) fail('the save failed: ' + JSON.stringify(saved));
-    await game.until('the tip "保存成功！"', after((e) => e.ev === 'tip' && e.text === '保存成功！'));
-    await game.page.screenshot({ path: path.join(shots, 'saved-1150x900.png') });
+    const tip = await game.until('the tip "保存成功！"', after((e) => e.ev === 'tip' && e.text === '保存成功！'));
+    await game.shot('saved-1150x900.png', tip);
 
     // ---- the page again: the slot is there
     await game.page.close();
@@ -201,7 +229,7 @@ async function main() {
     let line = await loadSlotFromTitle(game, 1);
     if (line.zs !== current.zs || line.i !== current.i || line.text !== current.text)
       fail('after a reload the slot shows ' + JSON.stringify(line) + ', saved at ' + JSON.stringify(current));
-    await game.page.screenshot({ path: path.join(shots, 'loaded-1150x900.png') });
+    await game.shot('loaded-1150x900.png', line);
 
     // ---- the browser again, larger: the slot still there
     await browser.close();
@@ -212,16 +240,29 @@ async function main() {
     line = await loadSlotFromTitle(game, 1);
     if (line.i !== current.i || line.text !== current.text)
       fail('after a browser restart the slot shows ' + JSON.stringify(line));
-    await game.page.screenshot({ path: path.join(shots, 'loaded-1920x1080.png') });
+    await game.shot('loaded-1920x1080.png', line);
     // A window-size change while playing: the canvas follows.
     await game.page.setViewport({ width: 1280, height: 720 });
     await game.page.waitForFunction(() => document.getElementById('canvas').width === 1280, { timeout: 10000 });
     await game.page.screenshot({ path: path.join(shots, 'resized-1280x720.png') });
     if (game.problems.length) fail('the page reported: ' + game.problems.join(' | '));
+    await game.page.close();
+
+    // ---- a browser that refuses the page its storage: told on the title, saves in memory only
+    game = await open(browser, server.url, 1150, 900, (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get() { throw new DOMException('denied', 'SecurityError'); } });
+    }));
+    await logoToTitle(game);
+    const told = await game.until('the memory-only notice', (e) => e.ev === 'tip' && /内存/.test(e.text));
+    await game.shot('storage-refused-1150x900.png', told);
 
     console.log(JSON.stringify({ ok: true, name: NAME, question: choice.codes, answer: answer.code,
-                                 line: current.text, namedLines: named_lines.length,
+                                 line: current.text, namedLines: named_lines.length, refused: told.text,
                                  pageToLogoMs: times.logo, skipToTitleMs: times.title }));
+  } catch (e) {
+    for (const p of await browser.pages().catch(() => []))
+      await p.screenshot({ path: path.join(shots, 'failed.png') }).catch(() => {});
+    throw e;
   } finally {
     await browser.close().catch(() => {});
     server.stop();

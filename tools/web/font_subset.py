@@ -20,7 +20,7 @@ FACES = {
 }
 SC_INDEX = 2  # Noto Sans CJK SC inside the collections
 TEXT_FOLDERS = ["assets/story", "assets/text"]
-CODE_FOLDERS = ["shell", "story", "save", "ui", "shop", "ending", "engine"]
+CODE_FOLDERS = ["common", "shell", "story", "save", "ui", "shop", "ending", "engine"]
 
 
 def game_characters(root=ROOT):
