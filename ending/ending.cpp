@@ -20,8 +20,10 @@ namespace {
 
 constexpr uint32_t kInk = 0x2B2730FF;
 constexpr uint32_t kCream = 0xFFF6E8FF;
-constexpr uint32_t kShade = 0x1A1830B0;
-constexpr uint32_t kBand = 0x1A18309E;
+constexpr uint32_t kShade = 0x0E1226C0;
+constexpr uint32_t kBand = 0xFFF6E81A;       // a faint lighter pill under each row's words
+constexpr uint32_t kBackdrop = 0x1B2442FF;   // the night navy around the picture and behind the roll
+constexpr uint32_t kFrame = 0xFFF6E8FF;
 constexpr double kRowStartY = 1060, kRowEndY = -100;
 constexpr double kRowSeconds = 10;
 constexpr double kRowIntervalMs = 1400;
@@ -31,22 +33,47 @@ constexpr double kReadoutLift = -270;
 // The readout's six counters in the order of its slots: the characters with an affinity.
 constexpr const char* kReadout[6] = {"rcpn", "ldpl", "plnr", "tstr", "artr", "boss"};
 
+// The slideshow is framed on the left and the staff roll rises in its own column on the right, so
+// that no row ever passes over the people in the pictures, and every row reads on the same dark
+// ground whatever the picture. Rows keep the sizes of the staff table in proportion.
+constexpr double kShowScale = 0.62;
+constexpr double kShowX = 30, kShowY = (900 - 900 * kShowScale) / 2;
+constexpr double kFrameBorder = 8;
+constexpr double kRollLeft = kShowX + 1150 * kShowScale + kFrameBorder + 22, kRollRight = 1150 - 16;
+constexpr double kRollMiddle = (kRollLeft + kRollRight) / 2;
+constexpr double kGutter = 12;         // between a role and its name, each side of the middle
+constexpr double kSizeScale = 0.42;    // staff-table size to the size drawn in the column
+// Rows fade out near the top instead of being cut by the edge: over the last second before y 40.
+constexpr double kFadeSeconds = 1.0, kFadeEndY = 40;
+
+// The size a row's words are drawn at: the table's size in proportion, made smaller when the
+// words would not fit the width they have.
+int rollSize(const std::string& text, int size, double width) {
+    int s = std::max(8, static_cast<int>(size * kSizeScale + 0.5));
+    while (s > 8 && textWidthBound(text, s) + s * 0.9 > width) --s;
+    return s;
+}
+
 // A staff-roll row or the closing caption: the tip class without its plate, one line of text
-// centred on the object's position, on a dark band as long as its words, so that it reads over
-// the brightest picture of the slideshow.
-std::shared_ptr<Clip> creditLine(const std::string& text, int size, double width) {
+// anchored on the object's position (centred, or ending at it for a role, starting at it for a
+// name), on a faint band as long as its words.
+std::shared_ptr<Clip> creditLine(const std::string& text, int size, double width, Align align = Align::Center) {
     auto line = std::make_shared<Clip>("提示信息", 1);
     line->mouseEnabled = false;
     line->mouseChildren = false;
     double h = size * 1.5;
     double bandW = std::min(width, textWidthBound(text, size) + size * 0.9), bandH = size * 1.35;
+    // Where the band and the words start, left of the anchor.
+    double left = align == Align::Center ? -width / 2 : align == Align::Right ? -width : 0;
+    double bandLeft = align == Align::Center ? -bandW / 2 : align == Align::Right ? -bandW : 0;
     auto band = line->addChild(std::make_shared<Shape>("band", bandW, bandH, kBand, bandH * 0.3));
-    band->x = -bandW / 2, band->y = -bandH / 2 + size * 0.04;
+    band->x = bandLeft, band->y = -bandH / 2 + size * 0.04;
     band->visible = !text.empty();
-    // A soft dark copy underneath lifts the words off the band's edges too.
-    double off = std::max(2, size / 30);
-    auto shade = line->addChild(textField("ts_shadow", -width / 2 + off, -h / 2 + off, width, h, size, kShade, Align::Center));
-    auto t = line->addChild(textField("ts_txt", -width / 2, -h / 2, width, h, 22, kCream, Align::Center));
+    // The words keep half of the band's margin from its ends.
+    double inset = align == Align::Center ? 0 : align == Align::Right ? -size * 0.45 : size * 0.45;
+    double off = std::max(1, size / 30);
+    auto shade = line->addChild(textField("ts_shadow", left + inset + off, -h / 2 + off, width, h, size, kShade, align));
+    auto t = line->addChild(textField("ts_txt", left + inset, -h / 2, width, h, 22, kCream, align));
     for (auto* f : {shade, t}) {
         f->wrap = false;
         f->bold = true;
@@ -55,6 +82,22 @@ std::shared_ptr<Clip> creditLine(const std::string& text, int size, double width
     t->size = size;
     return line;
 }
+
+}  // namespace
+
+// The night-blue ground of the ending and the cream frame of the slideshow's picture.
+Made makeEndingBackdrop(MainStage&, const std::string& n) {
+    auto c = std::make_shared<Clip>(n, 1);
+    c->mouseEnabled = false;
+    c->mouseChildren = false;
+    c->addChild(std::make_shared<Shape>("ground", 1150, 900, kBackdrop));
+    double w = 1150 * kShowScale + 2 * kFrameBorder, h = 900 * kShowScale + 2 * kFrameBorder;
+    auto frame = c->addChild(std::make_shared<Shape>("frame", w, h, kFrame, 10));
+    frame->x = kShowX - kFrameBorder, frame->y = kShowY - kFrameBorder;
+    return c;
+}
+
+namespace {
 
 std::vector<MainStage::CreditRow> loadCredits(const std::string& assetDir) {
     std::vector<MainStage::CreditRow> rows;
@@ -89,6 +132,8 @@ std::vector<std::string> rosterNames(const std::string& assetDir) {
 
 Made makeSlideshow(MainStage&, const std::string& n) {
     auto c = std::make_shared<Clip>(n, kSlides);
+    c->x = kShowX, c->y = kShowY;
+    c->scaleX = c->scaleY = kShowScale;
     for (int f = 1; f <= kSlides; ++f) c->setPicture(f, "ending/" + std::string(f < 10 ? "0" : "") + std::to_string(f));
     c->mouseEnabled = false;
     c->mouseChildren = false;
@@ -166,24 +211,33 @@ void MainStage::上浮字幕(const std::vector<CreditRow>& table, int count) {
             note("credits", "\"row\":" + std::to_string(zi + 1) + ",\"kind\":" + std::to_string(r.kind) + ",\"size\":" +
                                 std::to_string(r.size) + ",\"text\":" + Trace::quote(r.text) +
                                 (r.kind == 1 ? ",\"right\":" + Trace::quote(r.right) : std::string()));
-            auto rise = [this](const std::string& text, int size, double x, double width) {
-                auto line = creditLine(text, size, width);
+            // Each row rises at one steady speed, so rows stay as far apart as they were issued.
+            auto rise = [this](const std::string& text, int size, double x, double width, Align align) {
+                auto line = creditLine(text, size, width, align);
                 addChild(line);
                 line->x = x;
                 line->y = kRowStartY;
                 // Once above the top edge a row is of no more use.
                 std::weak_ptr<DisplayObject> ref = line;
-                stage.tweens().to(*line, {{Prop::Y, kRowEndY}}, kRowSeconds, {.onComplete = [ref] {
+                stage.tweens().to(*line, {{Prop::Y, kRowEndY}}, kRowSeconds, {.ease = Ease::Linear, .onComplete = [ref] {
                     if (auto l = ref.lock()) l->removeFromParent();
                 }});
+                double fadeAt = kRowSeconds * (kRowStartY - kFadeEndY) / (kRowStartY - kRowEndY) - kFadeSeconds;
+                stage.timer(fadeAt * 1000, 1, [this, ref](Timer&) {
+                    if (auto l = ref.lock()) stage.tweens().fromTo(*l, Prop::Alpha, 1, 0, kFadeSeconds, Ease::Linear);
+                }, ref)->start();
             };
             format = r.size;  // the shared text format, sized for this row
+            double column = kRollRight - kRollLeft;
             if (r.kind == 1) {
-                // A role left empty continues the one above: only the name shows.
-                if (!r.text.empty()) rise(r.text, format, W() / 3, W() / 2);
-                rise(r.right, format, W() * 2 / 3, W() / 2);
+                // A role and its name share one size, the role ending and the name starting at the
+                // column's middle; a role left empty continues the one above: only the name shows.
+                double half = column / 2 - kGutter;
+                int size = std::min(rollSize(r.text, format, half), rollSize(r.right, format, half));
+                if (!r.text.empty()) rise(r.text, size, kRollMiddle - kGutter, half, Align::Right);
+                rise(r.right, size, kRollMiddle + kGutter, half, Align::Left);
             } else {
-                rise(r.text, format, W() / 2, W());
+                rise(r.text, rollSize(r.text, format, column), kRollMiddle, column, Align::Center);
             }
         }
         ++zi;
@@ -194,9 +248,10 @@ void MainStage::上浮字幕(const std::vector<CreditRow>& table, int count) {
 }
 
 void MainStage::放出谢幕() {
-    auto caption = creditLine("THANK YOU!", 110, W());
+    double column = kRollRight - kRollLeft;
+    auto caption = creditLine("THANK YOU!", rollSize("THANK YOU!", 110, column), column);
     addChild(caption);
-    caption->x = W() / 2;
+    caption->x = kRollMiddle;
     caption->y = kRowStartY;
     note("credits", "\"caption\":\"THANK YOU!\"");
     std::weak_ptr<DisplayObject> ref = caption;

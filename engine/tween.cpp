@@ -149,4 +149,15 @@ size_t Tweens::running(const DisplayObject& o) const {
     return std::count_if(running_.begin(), running_.end(), [&](auto& t) { return t->key == &o && !t->dropped(); });
 }
 
+std::optional<double> Tweens::settlesAt(const DisplayObject& o, Prop p) const {
+    std::optional<double> value;
+    double last = 0;
+    for (auto& t : running_) {  // in the order they were started: of two that end together, the later sets last
+        if (t->key != &o || t->dropped()) continue;
+        for (auto& tr : t->tracks)
+            if (tr.prop == p && (!value || t->end >= last)) value = tr.to, last = t->end;
+    }
+    return value;
+}
+
 }  // namespace eng

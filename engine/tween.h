@@ -7,6 +7,7 @@
 //    it, and their callbacks never run.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
     // Whether a running tween is moving an object the stage shows.
     bool movesShown(const class Stage& stage) const;
     size_t running(const DisplayObject& o) const;
+    // The value the property will stand at once the tweens running on the object have ended
+    // (the last of them to end sets it), or nullopt when none moves it.
+    std::optional<double> settlesAt(const DisplayObject& o, Prop p) const;
 
 private:
     struct Track {

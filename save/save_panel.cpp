@@ -16,6 +16,24 @@ using namespace eng;
 namespace {
 constexpr double kPanelX = 75, kPanelY = 100;
 constexpr double kCardsX = 26, kCardsY = 100, kStepX = 324, kStepY = 188;
+// A portrait is saved as it will stand once what moves it now has ended: an entrance, a move, a
+// shrink or a shake caught half-way would otherwise be loaded, and stay, where no player saw it
+// at rest.
+PortraitPose restingPose(MainStage& m, Clip& c) {
+    auto& tweens = m.stage.tweens();
+    auto settled = [&](Prop p, double now) { return tweens.settlesAt(c, p).value_or(now); };
+    double x = c.x;
+    for (auto& s : m.shakes)
+        if (s && s->object.lock().get() == &c && s->run.running()) x = s->homeX;
+    PortraitPose pose;
+    pose.visible = c.visible;
+    pose.frame = c.currentFrame();
+    pose.x = settled(Prop::X, x);
+    pose.scaleX = settled(Prop::ScaleX, c.scaleX);
+    pose.scaleY = settled(Prop::ScaleY, c.scaleY);
+    pose.alpha = settled(Prop::Alpha, c.alpha);
+    return pose;
+}
 }  // namespace
 
 存档面板::存档面板() : Clip("cd_mc", 1) {
@@ -62,9 +80,16 @@ void 存档面板::open(bool saving) {
     fj->存档整合();
     for (int n = 0; n < kSlotCount; ++n) {
         cdsz[n]->on(Ev::Click, "点击存档", [this](const Event& e) { 点击存档(e); });
-        cdsz[n]->fill(fj->cdsj[n][0].get(), slotDamaged(fj->lso.get(), n));
+        show(n);
     }
     fj->note("panel_open", "\"panel\":\"cd_mc\",\"mode\":" + Trace::quote(ccdq));
+}
+
+void 存档面板::show(int n) {
+    shown_.resize(kSlotCount);
+    shown_[n].clear();
+    for (auto& key : slotKeys(n)) shown_[n].push_back({key, fj->lso->textOf(key)});
+    cdsz[n]->fill(fj->cdsj[n][0].get(), slotDamaged(fj->lso.get(), n));
 }
 
 void 存档面板::点击存档(const Event& e) {
@@ -104,15 +129,20 @@ std::string 存档面板::存储信息(DisplayObject& card) {
     std::vector<std::pair<std::string, StoreValue>> records{{slotKey("sj", n), slotRecord(p)}};
     for (int k = 0; k < 7; ++k) {
         PortraitPose pose;
-        if (auto* c = m.clip(portraitClip(*slotOrder()[k]))) {
-            pose.visible = c->visible;
-            pose.frame = c->currentFrame();
-            pose.x = c->x, pose.scaleX = c->scaleX, pose.scaleY = c->scaleY, pose.alpha = c->alpha;
-        }
+        if (auto* c = m.clip(portraitClip(*slotOrder()[k]))) pose = restingPose(m, *c);
         records.push_back({slotKey(kSlotPortraits[k], n), portraitState(pose)});
     }
     // One transaction, durable before the player is told.
-    auto saved = m.lso ? m.lso->put(records) : SaveStore::Saved::Failed;
+    shown_.resize(kSlotCount);
+    auto saved = m.lso ? m.lso->put(records, shown_[n]) : SaveStore::Saved::Failed;
+    auto keys = slotKeys(n);
+    if (saved == SaveStore::Saved::Changed) {
+        if (static_cast<int>(m.cdsj.size()) > n)
+            for (size_t k = 0; k < keys.size(); ++k) m.cdsj[n][k] = m.lso->get(keys[k]);
+        show(n);
+        m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":false,\"reason\":\"changed\"");
+        return "未保存：这一栏刚被另一个游戏窗口存过。\n卡片已换成新的内容，仍要覆盖请再存一次。";
+    }
     if (saved == SaveStore::Saved::Failed) {
         m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":false");
         auto why = m.lso ? m.lso->problem() : SaveStore::Problem::CannotWrite;
@@ -120,10 +150,9 @@ std::string 存档面板::存储信息(DisplayObject& card) {
                : why == SaveStore::Problem::DiskFull ? "保存失败：磁盘已满。"
                                                      : "保存失败：无法写入存档。";
     }
-    auto keys = slotKeys(n);
     if (static_cast<int>(m.cdsj.size()) > n)
         for (size_t k = 0; k < keys.size(); ++k) m.cdsj[n][k] = m.lso->get(keys[k]);
-    cdsz[n]->fill(m.lso->get(keys[0]).get());
+    show(n);
     m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + m.stateJson());
     return saved == SaveStore::Saved::OnDisk ? "保存成功！" : "已保存在内存中，退出游戏后不会保留。";
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "display.h"
+#include "save/save_store.h"
 #include "save/slot_card.h"
 
 namespace game {
@@ -28,13 +29,18 @@ public:
     void 点击存档(const eng::Event& e);
     // Captures the play state into the card's slot and returns the tip that tells the player how
     // it went: "保存成功！" only once the slot is durably on disk; when it failed, the slot, the
-    // cache and the card are as they were.
+    // cache and the card are as they were; when another copy of the game wrote the slot after
+    // the card showed it, nothing is written and the card shows what is there now.
     std::string 存储信息(eng::DisplayObject& card);
     void 加载信息(eng::DisplayObject& card);
     void 离开存档(const eng::Event& e);
 
 private:
     void firstFrame();
+    // Fills card n from the cache and remembers what it showed: a save over a slot that another
+    // copy of the game has written since is stopped and the player told.
+    void show(int n);
+    std::vector<SaveStore::Expected> shown_;
 };
 
 }  // namespace game

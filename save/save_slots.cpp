@@ -49,6 +49,7 @@ void MainStage::存档整合() {
     // Empty slots held back by another program's lock are tried again: once written, the cache
     // also shows what that program saved meanwhile.
     lso->writeWaitingDefaults();
+    lso->refresh();  // what another copy of the game saved meanwhile
     cdsj.assign(kSlotCount, {});
     for (int n = 0; n < kSlotCount; ++n)
         for (auto& key : slotKeys(n)) cdsj[n].push_back(lso->get(key));

@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "save/durable_files.h"
 
@@ -277,6 +278,14 @@ SaveStore::Attempt SaveStore::loadAll() {
     // A no-op (no write) when the table is there.
     if (!exec(db_, "CREATE TABLE IF NOT EXISTS store(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)"))
         return failed(sqlite3_extended_errcode(db_));
+    std::map<std::string, std::string> rows;
+    if (Attempt a = readRows(rows); a.failure != Failure::None) return a;
+    for (auto& [key, text] : rows) readBack(key, text);
+    dataVersion_ = dataVersion();
+    return {};
+}
+
+SaveStore::Attempt SaveStore::readRows(std::map<std::string, std::string>& rows) {
     Statement all(db_, "SELECT key, value FROM store");
     if (all.rc != SQLITE_OK) {
         // A table of that name laid out otherwise: not a store this game can read.
@@ -288,16 +297,57 @@ SaveStore::Attempt SaveStore::loadAll() {
     while ((rc = sqlite3_step(all.st)) == SQLITE_ROW) {
         auto* k = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 0));
         if (!k) continue;
-        std::string key(k, sqlite3_column_bytes(all.st, 0));
         auto* v = reinterpret_cast<const char*>(sqlite3_column_text(all.st, 1));
-        readBack(key, v ? std::string(v, sqlite3_column_bytes(all.st, 1)) : std::string());
+        rows[std::string(k, sqlite3_column_bytes(all.st, 0))] = v ? std::string(v, sqlite3_column_bytes(all.st, 1)) : std::string();
     }
     if (rc != SQLITE_DONE) return failed(rc);
     return {};
 }
 
+// Changes whenever another connection (another copy of the game) has committed since the last
+// look; this connection's own commits leave it as it is.
+long long SaveStore::dataVersion() const {
+    Statement v(db_, "PRAGMA data_version");
+    return v.rc == SQLITE_OK && sqlite3_step(v.st) == SQLITE_ROW ? sqlite3_column_int64(v.st, 0) : -1;
+}
+
+bool SaveStore::refresh(bool evenIfUnchanged) {
+    if (!db_) return false;
+    long long now = dataVersion();
+    if (!evenIfUnchanged && now == dataVersion_) return false;
+    std::map<std::string, std::string> rows;
+    if (readRows(rows).failure != Failure::None) return false;  // kept as last read; a save will say why
+    dataVersion_ = now;
+    bool changed = false;
+    for (auto& [key, text] : rows) {
+        auto it = texts_.find(key);
+        if (it != texts_.end() && it->second == text && !defaults_.count(key)) continue;
+        defaults_.erase(key);  // another copy wrote it first
+        readBack(key, text);
+        changed = true;
+    }
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (rows.count(it->first) || defaults_.count(it->first)) {
+            ++it;
+            continue;
+        }
+        values_.erase(it->first);
+        unreadable_.erase(it->first);
+        it = texts_.erase(it);
+        changed = true;
+    }
+    return changed;
+}
+
+std::optional<std::string> SaveStore::textOf(const std::string& key) const {
+    auto it = texts_.find(key);
+    if (it == texts_.end()) return std::nullopt;
+    return it->second;
+}
+
 // Takes a key's stored text into memory: its record, or the mark of a value that does not read.
 void SaveStore::readBack(const std::string& key, const std::string& text) {
+    texts_[key] = text;
     auto value = decodeValue(text);
     if (value) {
         values_[key] = std::make_shared<const StoreValue>(std::move(*value));
@@ -315,7 +365,7 @@ std::shared_ptr<const StoreValue> SaveStore::get(const std::string& key) const {
     return it == values_.end() ? nullptr : it->second;
 }
 
-bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records) {
+bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records, const Expected& expected) {
     problem_ = Problem::None;
     auto fail = [&](int rc) {
         int primary = rc & 0xFF;
@@ -346,6 +396,24 @@ bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<c
         // meanwhile stays, and this call's own records win over the defaults.
         for (auto& [key, value] : defaults_)
             if (int rc = one(fill, key, *value); rc != SQLITE_DONE) return fail(rc);
+        // Under the write lock, so no other copy can write in between: the keys still hold what
+        // the player was shown.
+        for (auto& [key, text] : expected) {
+            sqlite3_reset(read.st);
+            sqlite3_bind_text(read.st, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+            int rc = sqlite3_step(read.st);
+            if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+            std::optional<std::string> now;
+            if (rc == SQLITE_ROW) {
+                auto* v = reinterpret_cast<const char*>(sqlite3_column_text(read.st, 0));
+                now = v ? std::string(v, sqlite3_column_bytes(read.st, 0)) : std::string();
+            }
+            if (now != text) {
+                fail(SQLITE_OK);
+                problem_ = Problem::Changed;
+                return false;
+            }
+        }
         for (auto& [key, value] : records)
             if (int rc = one(up, key, *value); rc != SQLITE_DONE) return fail(rc);
         for (auto& [key, value] : defaults_) {
@@ -363,11 +431,16 @@ bool SaveStore::write(const std::vector<std::pair<std::string, std::shared_ptr<c
     return true;
 }
 
-SaveStore::Saved SaveStore::put(const std::vector<std::pair<std::string, StoreValue>>& records) {
+SaveStore::Saved SaveStore::put(const std::vector<std::pair<std::string, StoreValue>>& records, const Expected& expected) {
     std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>> made;
     for (auto& [key, value] : records) made.push_back({key, std::make_shared<const StoreValue>(value)});
-    if (!memoryOnly_ && !write(made)) return Saved::Failed;
+    if (!memoryOnly_ && !write(made, expected)) {
+        if (problem_ != Problem::Changed) return Saved::Failed;
+        refresh(true);
+        return Saved::Changed;
+    }
     for (auto& [key, value] : made) {
+        texts_[key] = encodeValue(*value);
         values_[key] = value;
         unreadable_.erase(key);
         defaults_.erase(key);
@@ -381,6 +454,7 @@ bool SaveStore::putDefaults(const std::vector<std::pair<std::string, StoreValue>
         if (values_.count(key) || unreadable_.count(key)) continue;
         auto made = std::make_shared<const StoreValue>(value);
         values_[key] = made;
+        texts_[key] = encodeValue(value);
         if (!memoryOnly_) defaults_[key] = made;
     }
     if (memoryOnly_) return false;

@@ -10,6 +10,7 @@
 // for the player.
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -49,14 +50,24 @@ public:
     std::shared_ptr<const StoreValue> get(const std::string& key) const;
     // The key is held but its value cannot be read (a hand edit, a newer game's layout).
     bool unreadable(const std::string& key) const { return unreadable_.count(key) > 0; }
+    // The key's text as last read or written (nullopt when the key is absent).
+    std::optional<std::string> textOf(const std::string& key) const;
+    // Reads again what another copy of the game on the same file has written since the last
+    // look (one cheap query when nothing was); keys that did not change keep their record
+    // objects. Whether anything changed.
+    bool refresh(bool evenIfUnchanged = false);
 
-    enum class Saved { OnDisk, InMemory, Failed };
-    enum class Problem { None, InUse, DiskFull, CannotWrite };
+    enum class Saved { OnDisk, InMemory, Failed, Changed };
+    enum class Problem { None, InUse, DiskFull, CannotWrite, Changed };
+    // The stored text each key must still hold for a write to go ahead (nullopt: the key absent).
+    using Expected = std::vector<std::pair<std::string, std::optional<std::string>>>;
     // Writes the records in one transaction (with any defaults still waiting). OnDisk once the
     // commit is durable; InMemory when the store lives in memory only (kept for this run);
-    // Failed when nothing of this call changed, `problem()` telling why. Never waits for a lock
-    // held by another program longer than a few milliseconds.
-    Saved put(const std::vector<std::pair<std::string, StoreValue>>& records);
+    // Failed when nothing of this call changed, `problem()` telling why; Changed when a key no
+    // longer holds what `expected` says (another copy of the game wrote it): nothing is written
+    // and the store has read what is there now. Never waits for a lock held by another program
+    // longer than a few milliseconds.
+    Saved put(const std::vector<std::pair<std::string, StoreValue>>& records, const Expected& expected = {});
     Problem problem() const { return problem_; }
     // First-start defaults: each fills its key only where the key is absent, in memory and on
     // disk. What cannot be written now waits, and is tried again (still only where absent) with
@@ -86,7 +97,9 @@ private:
     Attempt failed(int rc);
     bool setAsideAndStartAfresh(Attempt& a, std::ostream& report);
     void keepToMemory(const Attempt& a, const std::string& folder, bool madeHere, bool heldData, std::ostream& report);
-    bool write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records);
+    bool write(const std::vector<std::pair<std::string, std::shared_ptr<const StoreValue>>>& records, const Expected& expected = {});
+    Attempt readRows(std::map<std::string, std::string>& rows);
+    long long dataVersion() const;
     void readBack(const std::string& key, const std::string& text);
     void closeDb();
 
@@ -96,6 +109,8 @@ private:
     Problem problem_ = Problem::None;
     std::map<std::string, std::shared_ptr<const StoreValue>> values_;
     std::set<std::string> unreadable_;                                  // held, but not readable
+    std::map<std::string, std::string> texts_;                          // every key's text as last read or written
+    long long dataVersion_ = -1;
     std::map<std::string, std::shared_ptr<const StoreValue>> defaults_;  // in memory, not yet on disk
 };
 

@@ -1,11 +1,13 @@
 #include "save/slot_restore.h"
 
+#include <cmath>
 #include <map>
 
 #include "save/slot_card.h"
 #include "save/slot_records.h"
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "story/portrait_entrance.h"
 #include "story/script.h"
 
 namespace game {
@@ -14,14 +16,35 @@ using namespace eng;
 
 namespace {
 
+// Earlier versions saved a portrait that was still entering half-way (x 624.7 and alpha 0.87 for
+// the receptionist 1.1 s into her entrance), and the load left it there for good. Such a pose lies
+// on the entrance's line, which no portrait at rest does: it loads where the entrance ends.
+PortraitPose settledEntrance(PortraitPose p, double stageWidth) {
+    using namespace portrait_entrance;
+    if (!p.visible || p.alpha == kToAlpha) return p;
+    double e = (p.alpha - kFromAlpha) / (kToAlpha - kFromAlpha);
+    double onTheWay = fromX(stageWidth) + (toX(stageWidth) - fromX(stageWidth)) * e;
+    if (std::abs(p.x - onTheWay) > 0.5) return p;
+    p.x = toX(stageWidth);
+    p.alpha = kToAlpha;
+    return p;
+}
 
-// The money, affinity and strength changes that the flow step after a restore will make, found by
-// walking the chapter's rules the way the flow driver does (jumps move on to the target's rules,
-// and a strength change can decide a later condition). The restored values already hold them: a
-// save is taken after its line's changes, and a line reached by an answer never ran its rules.
-// Strength is not in a slot: the run keeps its own, which must not grow by one purchase per load.
-std::map<std::string, int> replayedChanges(const MainStage& m) {
-    std::map<std::string, int> out;
+// What the flow step after a restore will do again of the saved line's events, found by walking
+// the chapter's rules the way the flow driver does (jumps move on to the target's rules, and a
+// strength change can decide a later condition):
+//  - the money, affinity and strength changes it will make. The restored values already hold
+//    them: a save is taken after its line's changes, and a line reached by an answer never ran its
+//    rules. Strength is not in a slot: the run keeps its own, which must not grow by one purchase
+//    per load;
+//  - whether it shows a place hint itself, which is then the one the load shows.
+struct Replay {
+    std::map<std::string, int> changes;
+    bool place = false;
+};
+
+Replay replayOfStep(const MainStage& m) {
+    Replay out;
     const Script* script = m.zs == 1 ? m.script01.get() : m.zs == 2 ? m.script02.get() : nullptr;
     if (!script) return out;
     int line = m.i + 1, hp = m.hp;
@@ -32,7 +55,9 @@ std::map<std::string, int> replayedChanges(const MainStage& m) {
             if (a.verb == "stat" && a.args.size() >= 2) {
                 int delta = std::atoi(a.args[1].c_str());
                 if (a.args[0] == "hp") hp += delta;
-                out[a.args[0]] += delta;
+                out.changes[a.args[0]] += delta;
+            } else if (a.verb == "place") {
+                out.place = true;
             } else if (a.verb == "jump" && !a.args.empty()) {
                 line = std::atoi(a.args[0].c_str());
             } else if (a.verb == "chapterend") {
@@ -45,7 +70,7 @@ std::map<std::string, int> replayedChanges(const MainStage& m) {
 
 // Takes them back beforehand, so that the step adds them to what was saved and not twice.
 void withholdReplayedChanges(MainStage& m) {
-    for (auto& [field, delta] : replayedChanges(m)) {
+    for (auto& [field, delta] : replayOfStep(m).changes) {
         if (int* f = m.stat(field)) *f -= delta;
     }
 }
@@ -57,7 +82,9 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
     int n = -1;
     for (int k = 0; k < static_cast<int>(cards.size()); ++k)
         if (cards[k] && cards[k]->name == card.name) n = k;
-    if (n < 0 || n >= static_cast<int>(fj.cdsj.size())) return;
+    if (n < 0) return;
+    fj.存档整合();  // what the store holds now, though another copy of the game saved since the card showed it
+    if (n >= static_cast<int>(fj.cdsj.size())) return;
     auto records = fj.cdsj[n];  // the records themselves, so that nothing below can change them
     records.resize(8);
     if (slotDamaged(fj.lso.get(), n)) {
@@ -109,12 +136,17 @@ void restoreSlot(MainStage& fj, DisplayObject& panel, const std::vector<SlotCard
         fj.stage.tweens().killManaged(*zz);
         zz->alpha = p.overlay;
     }
-    fj.地点提示(p.place);
+    // The saved line's own place hint comes with the step below: shown here as well, the hint
+    // would start twice in the same moment.
+    if (replayOfStep(fj).place)
+        fj.didian = p.place;
+    else
+        fj.地点提示(p.place);
     fj.背景CG(p.background);
     for (int k = 0; k < 7; ++k) {
         auto* c = fj.clip(portraitClip(*slotOrder()[k]));
         if (!c) continue;
-        PortraitPose pose = readPortrait(records[1 + k].get());
+        PortraitPose pose = settledEntrance(readPortrait(records[1 + k].get()), fj.W());
         fj.stage.tweens().killManaged(*c);
         c->visible = pose.visible;
         c->gotoAndStop(pose.frame);

@@ -58,6 +58,12 @@ void TitleLoadPanel::firstFrame() {
 }
 
 void TitleLoadPanel::加载角色() {
+    // The cards show what the store holds now: another copy of the game may have saved since.
+    if (fj) {
+        fj->存档整合();
+        for (int k = 0; k < static_cast<int>(cdsz.size()) && k < static_cast<int>(fj->cdsj.size()); ++k)
+            cdsz[k]->fill(fj->cdsj[k][0].get(), slotDamaged(fj->lso.get(), k));
+    }
     for (auto* card : cdsz) {
         fj ? fj->stage.tweens().killManaged(*card) : void();
         card->visible = false;

@@ -45,7 +45,16 @@ std::string OverlayList::top() const {
 
 // ---------------------------------------------------------------- the root's use of it
 
-void MainStage::overlayOpened(const std::string& name) { overlays.opened(name); }
+void MainStage::overlayOpened(const std::string& name) {
+    overlays.opened(name);
+    // What alone takes the pointer is drawn on top as well (only the cursor goes above it), so the
+    // window shows the very object the hit test lets the pointer reach: a question asked over the
+    // settings box is drawn over it and answered there.
+    if (auto* o = child(name)) {
+        addChild(o->shared_from_this());
+        raiseCursor();
+    }
+}
 
 void MainStage::closeOverlaysFor(const std::string& screen) {
     for (auto& o : overlays.all()) {

@@ -50,6 +50,7 @@ const std::vector<Placement>& placements() {
         {"grcr_mc", {5}, makeGrcr},
         {"artr_mc", {5}, makeArtr},
         {"boss_mc", {5}, makeBoss},
+        {"edbj_mc", {6}, makeEndingBackdrop},
         {"pmd_mc", {6}, makeSlideshow},
         {"hgd_mc", {6}, makeAffinityReadout},
         {"dz_mc", {5}, makePlaceHint},

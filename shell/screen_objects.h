@@ -79,6 +79,7 @@ Made makePlaceOption1(MainStage&, const std::string& name);
 Made makePlaceOption2(MainStage&, const std::string& name);
 Made makePlaceOption3(MainStage&, const std::string& name);
 Made makePlaceOption4(MainStage&, const std::string& name);
+Made makeEndingBackdrop(MainStage&, const std::string& name);  // the ground and the picture's frame
 Made makeSlideshow(MainStage&, const std::string& name);
 Made makeAffinityReadout(MainStage&, const std::string& name);
 Made makeDialogueBox(MainStage&, const std::string& name);

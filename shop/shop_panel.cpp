@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "common/dialogue_line.h"
 #include "common/story_data.h"
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
@@ -22,7 +23,11 @@ namespace {
 
 constexpr uint32_t kInk = 0x2B2730FF;
 constexpr uint32_t kCream = 0xFFF6E8FF;
+// The panel stands 20 px clear of the settings gear (x 1080) and its rows run 44 px from either
+// edge, so the buy buttons sit at the rows' right end.
+constexpr double kPanelX = 300, kPanelW = 760;
 constexpr double kSlotX = 344;  // where the slots stand when still
+constexpr double kBuyX = 532;   // the buy button, in a row 672 wide
 constexpr double kSlotOutX = 1350;
 constexpr double kSlideSeconds = 0.2;
 const char* const kSpaceKey = "空格按下01";
@@ -77,18 +82,18 @@ ShelfItem::ShelfItem(const std::string& n) : Clip(n, 2) {
     icon->y = 12;
     icon->mouseEnabled = false;
     addChild(icon);
-    auto name = addChild(textField("wpm_txt", 132, 20, 308, 40, 28, kInk));
+    auto name = addChild(textField("wpm_txt", 132, 20, kBuyX - 152, 40, 28, kInk));
     name->mouseEnabled = false;
     name->wrap = false;
-    auto price = addChild(textField("jg_txt", 164, 74, 276, 28, 22, kInk));
+    auto price = addChild(textField("jg_txt", 164, 74, kBuyX - 184, 28, 22, kInk));
     price->mouseEnabled = false;
     auto glow = addChild(pictureClip("gq_mc", "ui/shelf_highlight"));
     glow->visible = false;
     glow->mouseEnabled = false;
     // The hover area covers the slot left of the buy button.
     auto area = addChild(std::make_shared<Clip>("dj_mc", 1));
-    area->setHitArea(0, 0, 470, 124);
-    auto buy = addChild(button("gm_btn", "ui/buy_btn", 480, 38, 120, 48));
+    area->setHitArea(0, 0, kBuyX - 10, 124);
+    auto buy = addChild(button("gm_btn", "ui/buy_btn", kBuyX, 38, 120, 48));
     auto word = buy->addChild(textField("label", 42, 10, 70, 28, 22, kCream, Align::Center));
     word->text = "购买";
     word->mouseEnabled = false;
@@ -150,27 +155,28 @@ void ShelfItem::金钱不够(const Event&) {
 
 ShopPanel::ShopPanel() : Clip("gmk_mc", 1) {
     setPicture(1, "ui/shop_panel");
-    picX = 320;
+    picX = kPanelX;
     picY = 14;
     visible = false;
     for (int k = 0; k < 8; ++k) {
         mz_wp[k] = shopItems()[k].name;
         jg_wp[k] = shopItems()[k].price;
     }
-    auto label = addChild(textField("rmb_label", 352, 632, 70, 34, 22, kCream));
+    auto label = addChild(textField("rmb_label", kPanelX + 90, 632, 70, 34, 22, kCream));
     label->text = "余额";
     label->mouseEnabled = false;
-    addChild(textField("rmb_txt", 412, 632, 150, 34, 24, kCream))->mouseEnabled = false;
+    addChild(textField("rmb_txt", kPanelX + 150, 632, 150, 34, 24, kCream))->mouseEnabled = false;
     for (int s = 1; s <= 4; ++s) {
         auto slot = addChild(std::make_shared<ShelfItem>("wpl" + two(s) + "_mc"));
         slot->x = kSlotX;
         slot->y = 84 + 128 * (s - 1);
         slot->cfj = this;
     }
-    addChild(swayArrow("zuo_btn", "ui/fyz_btn", 580, 624, 56, -10));
-    addChild(swayArrow("you_btn", "ui/fyy_btn", 790, 624, 56, +10));
-    addChild(textField("yema_txt", 650, 630, 120, 44, 26, kCream, Align::Center))->mouseEnabled = false;
-    addChild(button("lk_btn", "ui/exit_btn", 1030, 618, 64, 64));
+    const double middle = kPanelX + kPanelW / 2;
+    addChild(swayArrow("zuo_btn", "ui/fyz_btn", middle - 130, 624, 56, -10));
+    addChild(swayArrow("you_btn", "ui/fyy_btn", middle + 80, 624, 56, +10));
+    addChild(textField("yema_txt", middle - 60, 630, 120, 44, 26, kCream, Align::Center))->mouseEnabled = false;
+    addChild(button("lk_btn", "ui/exit_btn", kPanelX + kPanelW - 70, 618, 64, 64));
     setAction(1, [this] {
         左动态按钮();
         右动态按钮();
@@ -228,7 +234,7 @@ void ShopPanel::显示商店(std::function<void()> afterLeaving) {
     for (int s = 1; s <= 4; ++s) slot(s)->child("gq_mc")->visible = false;
     startGuard();
     get<TextField>("rmb_txt")->text = std::to_string(root.rmb);
-    root.setSpeaker(root.jsm);
+    root.setSpeaker(nameTagText(root.jsm));
     visible = true;
     // Opened again while open, the shopkeeper is already standing aside.
     bool again = open_;
@@ -243,7 +249,8 @@ void ShopPanel::显示商店(std::function<void()> afterLeaving) {
 // While the shop is open the space bar must not move the story on behind it, and the thoughts
 // written into the dialogue box always stand under the protagonist's name.
 void ShopPanel::强关侦听() {
-    if (auto* name = fj01->text("dhk_mc.jsm_txt"); name && name->text != fj01->jsm) fj01->setSpeaker(fj01->jsm);
+    const std::string tag = nameTagText(fj01->jsm);  // in brackets, as every speaker of the story
+    if (auto* name = fj01->text("dhk_mc.jsm_txt"); name && name->text != tag) fj01->setSpeaker(tag);
     fj01->stage.keys().off(Ev::KeyUp, kSpaceKey);
 }
 

@@ -1,4 +1,6 @@
 // Text choices (two or three answer buttons) and place choices (two to four pictures of places).
+#include <algorithm>
+
 #include "shell/main_stage.h"
 #include "shell/screen_objects.h"
 #include "shell/trace.h"
@@ -32,6 +34,13 @@ Made makeTextOption(const std::string& name, double y) {
     return o;
 }
 
+// A place card: its frame, with the place's picture in its window, and the name plate below.
+constexpr double kCardW = 216, kCardH = 170;
+constexpr double kWindowX = 9, kWindowY = 9, kWindowW = 198, kWindowH = 152;
+// A pointed card grows to 1.2 with an ease that overshoots by a tenth of the way (back out).
+constexpr double kGrownPeak = 1.22;
+constexpr double kCardGap = 24;  // between a grown card and its neighbour at rest
+
 // One frame per place picture; the name shows while the pointer is over it. The picture is
 // registered at its centre so that it grows in place.
 class PlaceOption : public Clip {
@@ -42,16 +51,16 @@ public:
             if (labels[k].empty()) continue;
             setLabel(static_cast<int>(k) + 2, labels[k]);
         }
+        picX = -kCardW / 2, picY = -kCardH / 2;
         thumb = addChild(std::make_shared<Clip>("thumb", 1));
-        thumb->x = -110, thumb->y = -80;
-        thumb->scaleX = 220.0 / 1150.0, thumb->scaleY = 160.0 / 900.0;
+        thumb->x = picX + kWindowX, thumb->y = picY + kWindowY;
+        thumb->scaleX = kWindowW / 1150.0, thumb->scaleY = kWindowH / 900.0;
         thumb->mouseEnabled = false;
         setPicture(1, "ui/place_frame");
         for (int f = 2; f <= totalFrames(); ++f) setPicture(f, "ui/place_frame");
-        picX = -120, picY = -90;
-        plate = addChild(pictureClip("plate", "ui/place_nameplate", -100, 96));
+        plate = addChild(pictureClip("plate", "ui/place_nameplate", -100, kCardH / 2 + 8));
         plate->mouseEnabled = false;
-        wb = addChild(textField("wb_txt", -60, 100, 150, 32, 22, 0xFFF6E8FF, Align::Center));
+        wb = addChild(textField("wb_txt", -60, kCardH / 2 + 12, 150, 32, 22, 0xFFF6E8FF, Align::Center));
         setAction(1, [this] {
             stop();
             alpha = 0.8;
@@ -84,11 +93,16 @@ protected:
     }
 };
 
+// Evenly spread across the stage, but never so close that a pointed card, at the top of its
+// growth, reaches its neighbour: four places stand closer to the middle than a fifth apart.
+double placeCardX(int k, int count, double stageW) {
+    double spacing = std::max(stageW / (count + 1), kCardW * (1 + kGrownPeak) / 2 + kCardGap);
+    return stageW / 2 + (k - (count - 1) / 2.0) * spacing;
+}
+
 Made makePlaceOption(const std::string& name, int k) {
     auto o = std::make_shared<PlaceOption>(name);
-    // Four slots across the stage; two-place decisions use the first two, centred.
-    static const double xs[4] = {200, 450, 700, 950};
-    o->x = xs[k];
+    o->x = placeCardX(k, 4, 1150);
     o->y = 330;
     return o;
 }
@@ -130,11 +144,10 @@ void MainStage::地点选项显示(int count, const std::vector<std::string>& te
         stage.tweens().fromTo(*o, Prop::ScaleX, 1.5, 1, 1, Ease::BackInOut);
         stage.tweens().fromTo(*o, Prop::ScaleY, 1.5, 1, 1, Ease::BackInOut);
     }
-    // Spread the places that are shown evenly across the stage.
     for (int k = 0; k < count && k < 4; ++k) {
         auto* o = clip(names[k]);
         o->gotoAndStop(pictures[k]);
-        o->x = W() * (k + 1) / (count + 1);
+        o->x = placeCardX(k, count, W());
         o->visible = true;
     }
 }

@@ -196,6 +196,7 @@ void MainStage::游戏结束() {
             o->off(Ev::Click, key);
             o->visible = false;
         }
+    off(Ev::Wheel, "鼠标滚轮");  // nor a backlog to open: the fade leads into the ending
     auto run = endSeq.restart();
     auto* zz = obj("zz_mc");
     run.to(*zz, {{Prop::Alpha, 1}}, 3, {.onComplete = [this] {

@@ -5,6 +5,7 @@
 
 #include "shell/main_stage.h"
 #include "shell/trace.h"
+#include "story/portrait_entrance.h"
 
 namespace game {
 
@@ -56,8 +57,9 @@ void MainStage::角色移动(DisplayObject& p, double x, double d) {
 
 void MainStage::角色出现(DisplayObject& p, double d) {
     p.visible = true;
-    stage.tweens().fromTo(p, Prop::X, W() * 2 / 3, W() / 2, d, Ease::BackInOut);
-    stage.tweens().fromTo(p, Prop::Alpha, 0.5, 1, d, Ease::BackInOut);
+    using namespace portrait_entrance;
+    stage.tweens().fromTo(p, Prop::X, fromX(W()), toX(W()), d, Ease::BackInOut);
+    stage.tweens().fromTo(p, Prop::Alpha, kFromAlpha, kToAlpha, d, Ease::BackInOut);
 }
 
 void MainStage::角色离开(DisplayObject& p) { p.visible = false; }

@@ -25,6 +25,26 @@ std::shared_ptr<Clip> makeTipMessage() {
     return tip;
 }
 
+// Where a tip rests, so that it hides nothing the player is looking at: in the middle of the
+// stage as a rule, rising from the dialogue box and leaving by the top edge; while the shop is
+// open, over its awning between the place hint and the gear, clear of the rows' names and buy
+// buttons (a long tip takes two lines there), coming down a little from the top edge and going
+// back up; while a save or load panel is open, below its nine cards, coming up a little from the
+// bottom edge and drifting a little up as it fades. Away from the middle a tip never crosses what
+// it keeps clear of.
+struct TipLane {
+    double x, from, y, leave;
+    double mostWidth = kTipMostTextWidth;
+};
+
+TipLane tipLane(const MainStage& m) {
+    constexpr double drift = 50;
+    if (m.shopOpen()) return {762, 48 - drift, 48, 48 - drift, 480};
+    auto* title = m.obj("jzjd_mc");
+    if (m.savePanelOpen() || (title && title->visibleOnStage())) return {m.W() / 2, 862 + drift, 862, 862 - drift};
+    return {m.W() / 2, 707, m.H() / 2 - 100, 0};
+}
+
 }  // namespace
 
 void MainStage::上浮提示(const std::string& cs) {
@@ -32,7 +52,8 @@ void MainStage::上浮提示(const std::string& cs) {
     // The plate is as long as the words, and taller when a line must wrap; both stay centred.
     auto* field = tip->get<TextField>("ts_txt");
     field->text = cs;
-    TipFit fit = fitTip(cs, field->lineSpacing);
+    const TipLane lane = tipLane(*this);
+    TipFit fit = fitTip(cs, field->lineSpacing, lane.mostWidth);
     field->w = fit.width + 4;
     field->x = -field->w / 2;
     field->h = fit.height + 4;
@@ -44,17 +65,17 @@ void MainStage::上浮提示(const std::string& cs) {
     plate->x = -plateW / 2;
     plate->y = -plateH / 2;
     addChild(tip);
-    tip->x = W() / 2;
+    tip->x = lane.x;
     note("tip", "\"text\":" + Trace::quote(cs));
     auto& tw = stage.tweens();
-    tw.fromTo(*tip, Prop::Y, 707, H() / 2 - 100, 1, Ease::BackInOut);
+    tw.fromTo(*tip, Prop::Y, lane.from, lane.y, 1, Ease::BackInOut);
     tw.fromTo(*tip, Prop::Alpha, 0.1, 1, 1, Ease::BackInOut);
     tip->visible = true;
     std::weak_ptr<Clip> ref = tip;
-    auto leave = stage.timer(3000, 1, [this, ref](Timer&) {
+    auto leave = stage.timer(3000, 1, [this, ref, lane](Timer&) {
         auto t = ref.lock();
         if (!t) return;
-        stage.tweens().fromTo(*t, Prop::Y, t->y, 0, 1, Ease::BackInOut);
+        stage.tweens().fromTo(*t, Prop::Y, t->y, lane.leave, 1, Ease::BackInOut);
         stage.tweens().fromTo(*t, Prop::Alpha, 1, 0, 1, Ease::BackInOut);
         // Once it has faded out the tip is hidden and let go.
         stage.after(1000, [ref] {

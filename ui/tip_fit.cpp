@@ -7,20 +7,20 @@
 
 namespace game {
 
-TipFit fitTip(const std::string& text, double lineSpacing) {
+TipFit fitTip(const std::string& text, double lineSpacing, double mostWidth) {
     TipFit fit{0, kTipLeastTextWidth, 0};
     size_t from = 0;
     while (true) {
         size_t end = text.find('\n', from);
         std::string line = text.substr(from, end == std::string::npos ? std::string::npos : end - from);
         double w = textWidthBound(line, kTipSize);
-        if (w <= kTipMostTextWidth) {
+        if (w <= mostWidth) {
             fit.lines += 1;
             fit.width = std::max(fit.width, w);
         } else {
             // A little room at the end of each wrapped line for where the layout breaks it.
-            fit.lines += static_cast<int>(std::ceil(w / (kTipMostTextWidth - kTipSize)));
-            fit.width = kTipMostTextWidth;
+            fit.lines += static_cast<int>(std::ceil(w / (mostWidth - kTipSize)));
+            fit.width = mostWidth;
         }
         if (end == std::string::npos) break;
         from = end + 1;

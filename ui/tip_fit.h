@@ -19,6 +19,6 @@ inline constexpr double kTipEndRoom = 50;          // from each end of the plate
 inline constexpr double kTipPlateHeight = 70;
 inline constexpr double kTipTextRoom = 60;  // what the 70-pixel plate leaves for lines
 
-TipFit fitTip(const std::string& text, double lineSpacing = 1.25);
+TipFit fitTip(const std::string& text, double lineSpacing = 1.25, double mostWidth = kTipMostTextWidth);
 
 }  // namespace game

@@ -80,15 +80,20 @@ TEST_F(Ending, StaffRollIssuesEveryRowOnTimeInItsColumns) {
     auto left = lines("系统："), right = lines("橘子汽水");
     ASSERT_EQ(left.size(), 1u);
     ASSERT_EQ(right.size(), 1u);
-    EXPECT_DOUBLE_EQ(left[0]->x, root->W() / 3);
-    EXPECT_DOUBLE_EQ(right[0]->x, root->W() * 2 / 3);
+    // The roll has its column right of the framed picture: a role ends and its name starts a
+    // gutter each side of the column's middle, where one-line rows are centred.
+    auto* show = root->obj("pmd_mc");
+    double pictureRight = show->x + root->W() * show->scaleX;
+    EXPECT_GT(left[0]->x, pictureRight);
+    EXPECT_LT(left[0]->x, right[0]->x);
     EXPECT_EQ(left[0]->y, 1060);
-    EXPECT_EQ(lines("制作成员")[0]->x, root->W() / 2);
+    EXPECT_DOUBLE_EQ(lines("制作成员")[0]->x, (left[0]->x + right[0]->x) / 2);
+    const double nameX = right[0]->x;
     at(1.4 * 3 + 10);
     EXPECT_TRUE(lines("系统：").empty());  // gone once above the top edge
     at(1.4 * 26);  // row 26 has only a right column
     ASSERT_EQ(lines("熬夜冠军").size(), 1u);
-    EXPECT_DOUBLE_EQ(lines("熬夜冠军")[0]->x, root->W() * 2 / 3);
+    EXPECT_DOUBLE_EQ(lines("熬夜冠军")[0]->x, nameX);
     EXPECT_FALSE(anyLineWithText(""));
     at(1.4 * 42 + 0.5);  // the row before last is on the stage and rising
     auto v2 = lines("v2.0版 END");
@@ -122,7 +127,8 @@ TEST_F(Ending, CaptionRisesAfterTheLastButOneRowThenTheClosingWords) {
     at(58.81);
     auto caption = lines("THANK YOU!");
     ASSERT_EQ(caption.size(), 1u);
-    EXPECT_EQ(caption[0]->x, root->W() / 2);
+    auto* show = root->obj("pmd_mc");
+    EXPECT_GT(caption[0]->x, show->x + root->W() * show->scaleX);  // in the roll's column
     at(60.3);
     EXPECT_TRUE(anyLineWithText("感谢体验试玩"));
     at(61.79);

@@ -374,5 +374,87 @@ TEST_F(SavePlay, ALineThatShakesTheBoxStillBringsTheBoxInFromTheTitle) {
     EXPECT_DOUBLE_EQ(root->obj("dhk_mc")->y, 706);
 }
 
+// A save taken while a portrait still moves keeps where it will stand: the receptionist's 2 s
+// entrance (chapter one, line 11), a shrink with a 2 s move (line 105), the planner's 1.5 s shake
+// (chapter two, line 239).
+TEST_F(SavePlay, APortraitSavedWhileMovingIsStoredAndLoadedAtRest) {
+    struct Case {
+        int zs, line;
+        const char* clip;
+        double x, alpha;  // where it will rest (x -1: where it stood)
+    } cases[] = {{1, 11, "rcpn_mc", 575, 1}, {1, 105, "rcpn_mc", 1150.0 / 3, 0.9}, {2, 239, "plnr_mc", -1, -1}};
+    const std::vector<std::string> keys = slotKeys(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        restart();
+        startNewGame("小红", "♀");
+        root->zs = c.zs;
+        root->i = c.line - 1;
+        auto* p = root->clip(c.clip);
+        double startX = p->x;
+        ASSERT_TRUE(advance());
+        ASSERT_EQ(root->i, c.line);
+        click("dhk_mc.save_btn");
+        click("cd_mc.cd03_mc");
+        wait(0.6);  // the question is up 1 s later, while the portrait still moves
+        ASSERT_GT(root->stage.tweens().running(*p) + root->shakes.size(), 0u);
+        wait(0.5);
+        if (c.x < 0) ASSERT_NE(p->x, startX) << "shaking";
+        click("qrk_mc.qr_btn");
+        ASSERT_EQ(tips("保存成功！"), 1);
+        auto stored = readPortrait(root->lso->get(keys[1 + (std::string(c.clip) == "rcpn_mc" ? 0 : 3)]).get());
+        wait(3);  // the movement ends
+        EXPECT_TRUE(stored.visible);
+        EXPECT_NEAR(stored.x, p->x, 1e-9);
+        EXPECT_NEAR(stored.alpha, p->alpha, 1e-9);
+        EXPECT_NEAR(stored.scaleX, p->scaleX, 1e-9);
+        EXPECT_NEAR(stored.scaleY, p->scaleY, 1e-9);
+        EXPECT_NEAR(stored.x, c.x < 0 ? startX : c.x, 1e-3);
+        if (c.alpha >= 0) EXPECT_NEAR(stored.alpha, c.alpha, 1e-9);
+        click("cd_mc.lk_btn");
+
+        restart();
+        toTitle();
+        loadFromTitle(3);
+        ASSERT_EQ(root->i, c.line);
+        wait(3);
+        p = root->clip(c.clip);
+        EXPECT_NEAR(p->x, stored.x, 1e-9);
+        EXPECT_NEAR(p->alpha, stored.alpha, 1e-9);
+    }
+}
+
+// A slot saved by an earlier version 1.1 s into the receptionist's entrance, on the next line
+// (which does not enter her again), loads with her at her place and fully opaque; poses at rest
+// load as they are.
+TEST_F(SavePlay, ASlotSavedHalfWayThroughAnEntranceLoadsAtItsEnd) {
+    struct Case {
+        double x, alpha;
+        double loadsX, loadsAlpha;
+    } cases[] = {  // 1.1 s in; an overshoot of the easing before the start; two poses not on the way
+        {624.7195, 0.870297, 575, 1}, {785.8333, 0.45, 575, 1}, {1150.0 / 3, 0.9, 1150.0 / 3, 0.9}, {700, 0.87, 700, 0.87}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        restart();
+        SlotProgress p;
+        p.zs = 1, p.line = 11, p.name = "小红", p.sex = "♀", p.place = "前台", p.background = "公司前台", p.time = "2026.3.7  21:5";
+        PortraitPose half;
+        half.visible = true, half.x = c.x, half.alpha = c.alpha;
+        std::vector<std::pair<std::string, StoreValue>> slot{{"sj05", slotRecord(p)}, {"rcpn05", portraitState(half)}};
+        ASSERT_EQ(root->lso->put(slot), SaveStore::Saved::OnDisk);
+        restart();
+        toTitle();
+        loadFromTitle(5);
+        ASSERT_EQ(root->i, 12);
+        for (double later : {0.0, 3.0}) {
+            wait(later);
+            auto* r = root->clip("rcpn_mc");
+            EXPECT_TRUE(r->visible);
+            EXPECT_NEAR(r->x, c.loadsX, 1e-6);
+            EXPECT_NEAR(r->alpha, c.loadsAlpha, 1e-6);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::testing

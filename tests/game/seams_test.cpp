@@ -393,7 +393,7 @@ TEST_F(Seams, ObjectsParkedOffTheStageTakeNoClick) {
 
 // ------------------------------------------------------------ the backlog and what it meets
 
-TEST_F(Seams, TheWheelOpensNoBacklogOverAnotherOverlayOrTheChapterCard) {
+TEST_F(Seams, TheWheelOpensNoBacklogOverAnotherOverlayTheChapterCardOrTheStoryEnd) {
     struct Case {
         const char* what;
         std::function<void()> reach;  // from start-up to the moment the wheel is turned
@@ -410,6 +410,9 @@ TEST_F(Seams, TheWheelOpensNoBacklogOverAnotherOverlayOrTheChapterCard) {
         {"a card's question", [&] { onLineTwo([this] { ASSERT_TRUE(click("dhk_mc.save_btn")); ASSERT_TRUE(click("cd_mc.cd03_mc")); }); }},
         {"the shop", [this] { playFrom({{1, 211}}); ASSERT_TRUE(root->shopOpen()); }},
         {"the chapter two card", [this] { playFrom({{1, 249}}); ASSERT_TRUE(advance()); wait(8); ASSERT_TRUE(root->chapterSeq.running()); }},
+        // From the fade on, as the save button is gone, the wheel does nothing: the ending would
+        // pull a backlog opened there shut.
+        {"the story-end fade", [this] { playFrom({{2, 396}}); ASSERT_TRUE(advance()); wait(1); ASSERT_TRUE(root->endSeq.running()); }},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -420,6 +423,8 @@ TEST_F(Seams, TheWheelOpensNoBacklogOverAnotherOverlayOrTheChapterCard) {
         stage.advance(0);
         EXPECT_FALSE(root->backlogOpen());
         EXPECT_FALSE(shown("hg_mc"));
+        wait(3);
+        EXPECT_EQ(log.str().find("\"overlay_closed\""), std::string::npos) << "nothing was open to be pulled shut";
     }
 }
 
@@ -475,6 +480,67 @@ TEST_F(Seams, AVoicePlayedAgainFromTheBacklogStopsWithItsCloseALoadOrAScreenChan
         EXPECT_DOUBLE_EQ(root->get<eng::SoundClip>("bgm_mc")->volume(), root->dqyl) << "the music is back at its level";
         EXPECT_DOUBLE_EQ(root->get<eng::SoundClip>("se_mc")->volume(), level);
     }
+}
+
+// ------------------------------------------------------------ one moment, one driver
+
+TEST_F(Seams, ALoadShowsThePlaceHintOnceWhetherOrNotItsLineHasOneOfItsOwn) {
+    // Slot 0 (stored line 23) shows line 24, whose own rule shows the hint "面试区域"; slot 1
+    // (stored line 4) shows line 5, which has none: the hint is the slot's place, "自宅".
+    struct Case {
+        bool fromTitle;
+        int slot;
+        const char* place;
+    } cases[] = {{true, 0, "面试区域"}, {true, 1, "自宅"}, {false, 0, "面试区域"}, {false, 1, "自宅"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fromTitle ? "from the title, " : "in game, ") + c.place);
+        restartGame();
+        wait(3);
+        putSlot(0, 1, 23);
+        putSlot(1, 1, 4);
+        toTitle();
+        if (!c.fromTitle) {
+            loadFromTitle(1 - c.slot);  // the other slot first, to load this one in game
+            wait(2);
+        }
+        size_t mark = log.str().size();
+        c.fromTitle ? loadFromTitle(c.slot) : loadInGame(c.slot);
+        std::string since = log.str().substr(mark);
+        const std::string key = "\"ev\":\"place\"";
+        int hints = 0;
+        for (size_t p = since.find(key); p != std::string::npos; p = since.find(key, p + 1)) ++hints;
+        EXPECT_EQ(hints, 1) << since;
+        EXPECT_NE(since.find(key + ",\"text\":\"" + c.place + "\""), std::string::npos);
+        EXPECT_EQ(text("dz_mc.wb_txt"), c.place);
+        EXPECT_EQ(root->didian, c.place);
+        EXPECT_TRUE(shown("dz_mc"));
+    }
+}
+
+TEST_F(Seams, AQuestionAskedOverTheSettingsBoxIsDrawnOverItAndAnsweredThere) {
+    // In the shop with the settings box open, its leave asks a question: the pointer reaches the
+    // question's buttons, and the question is drawn above the box, as the window shows it.
+    playFrom({{1, 211}});
+    ASSERT_TRUE(root->shopOpen());
+    wait(1);
+    ASSERT_TRUE(click("tg_btn"));
+    wait(1.1);
+    auto asked = [this] {
+        ASSERT_TRUE(click("gmk_mc.lk_btn"));
+        wait(1.1);
+        ASSERT_TRUE(root->confirmPending());
+        EXPECT_GT(root->indexOf(root->obj("qrk_mc")), root->indexOf(root->obj("tsk_mc"))) << "drawn above the settings box";
+        EXPECT_EQ(root->indexOf(root->sb_mc.get()), root->children().size() - 1) << "the cursor stays above it";
+    };
+    asked();
+    ASSERT_TRUE(click("qrk_mc.qx_btn"));
+    EXPECT_TRUE(root->shopOpen()) << "cancelled: the shop stays";
+    wait(1.1);
+    asked();
+    int line = root->i;
+    ASSERT_TRUE(click("qrk_mc.qr_btn"));
+    EXPECT_FALSE(root->shopOpen());
+    EXPECT_EQ(root->i, line + 1) << "the story goes on by one line";
 }
 
 }  // namespace

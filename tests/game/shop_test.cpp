@@ -78,7 +78,7 @@ TEST_F(Shop, OpeningClearsTheStageForShopping) {
     wait(1.1);
     EXPECT_DOUBLE_EQ(keeper->x, root->W() / 5);
     EXPECT_DOUBLE_EQ(keeper->y, y0 + 200);
-    EXPECT_EQ(text("dhk_mc.jsm_txt"), "小明");
+    EXPECT_EQ(text("dhk_mc.jsm_txt"), "【小明】");  // bracketed as in play
 }
 
 TEST_F(Shop, HoverWritesTheThoughtAtOnceUnderTheProtagonistsName) {
@@ -87,7 +87,7 @@ TEST_F(Shop, HoverWritesTheThoughtAtOnceUnderTheProtagonistsName) {
     hover(2);  // while the shop's line is still typing
     wait(5);
     EXPECT_EQ(text("dhk_mc.wb_txt"), "手提包：我那个旧包边角早就磨破了，是时候换个像样的新包了。");
-    EXPECT_EQ(text("dhk_mc.jsm_txt"), "小明");
+    EXPECT_EQ(text("dhk_mc.jsm_txt"), "【小明】");  // bracketed as in play
     hover(4);
     EXPECT_EQ(text("dhk_mc.wb_txt").rfind("战士玩偶：", 0), 0u);
     for (int s = 1; s <= 4; ++s) EXPECT_EQ(shelf(s)->child("gq_mc")->visible, s == 4) << s;

@@ -454,6 +454,68 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreFixtureCases, ::testing::ValuesIn(kCases), caseName);
 
+// Another copy of the game on the same data folder saves slot n as `name` (chapter 1, line 20).
+void otherCopySaves(const std::string& file, int n, const std::string& name) {
+    SlotProgress p;
+    p.zs = 1, p.line = 20, p.name = name, p.sex = "♀", p.place = "前台", p.time = "2026.3.8  9:5";
+    Other(file).exec("INSERT INTO store VALUES('" + slotKey("sj", n) + "', '" + encodeValue(slotRecord(p)) +
+                     "') ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+}
+
+std::string storedName(const std::string& file, int n) {
+    auto v = decodeValue(Other(file).rows()[slotKey("sj", n)]);
+    return v ? readSlot(&*v).name : "?";
+}
+
+TEST_F(StoreFixtures, TwoCopiesOnOneFolderSeeEachOthersSaves) {
+    start();
+    toTitle();
+    // The title's panel was made before the other copy saved; opened, it shows the save, which loads.
+    otherCopySaves(file(), 2, "别人");
+    click("jzjd_btn");
+    wait(3.5);
+    EXPECT_EQ(cardTexts("jzjd_mc", 2), "别人|♀|第1章|前台|2026.3.8  9:5");
+    answerCard("jzjd_mc", 2);
+    ASSERT_EQ(root->currentLabel(), kPlay);
+    EXPECT_EQ(root->jsm, "别人");
+    EXPECT_EQ(root->i, 21);
+
+    // Both save slot 7, this copy first: a load restores what the store holds, the other's.
+    saveIn(7);
+    otherCopySaves(file(), 7, "乙");
+    click("dhk_mc.load_btn");
+    EXPECT_EQ(text("cd_mc.cd07_mc.jsm_txt"), "乙");
+    click("cd_mc.lk_btn");
+    saveIn(7);
+    otherCopySaves(file(), 7, "乙");
+    click("dhk_mc.load_btn");
+    click("cd_mc.cd07_mc");  // the card still shows this copy's save: the store is read at the load
+    wait(1);
+    click("qrk_mc.qr_btn");
+    wait(1);
+    EXPECT_EQ(root->jsm, "乙");
+
+    // A slot the panel showed empty is saved by the other copy before this one confirms: nothing
+    // is written over it, the player is told and shown it; confirmed again, the save goes ahead.
+    const std::string changed = "未保存：这一栏刚被另一个游戏窗口存过。\n卡片已换成新的内容，仍要覆盖请再存一次。";
+    click("dhk_mc.save_btn");
+    EXPECT_EQ(text("cd_mc.cd03_mc.jsm_txt"), "无存档");
+    click("cd_mc.cd03_mc");
+    wait(1);
+    otherCopySaves(file(), 3, "丙");
+    click("qrk_mc.qr_btn");
+    EXPECT_EQ(lastTip(), changed);
+    EXPECT_EQ(text("cd_mc.cd03_mc.jsm_txt"), "丙");
+    EXPECT_EQ(storedName(file(), 3), "丙");
+    wait(1);
+    answerCard("cd_mc", 3);
+    EXPECT_EQ(lastTip(), "保存成功！");
+    EXPECT_EQ(storedName(file(), 3), "乙");
+    // This copy's own saves never count as a change.
+    answerCard("cd_mc", 3);
+    EXPECT_EQ(lastTip(), "保存成功！");
+}
+
 TEST_F(StoreFixtures, TheNoticeComesOncePerRun) {
     prepare = [](StoreFixtures& f) { writeStore(f.file(), "UPDATE store SET value = 'x' WHERE key = 'sj01'"); };
     start();

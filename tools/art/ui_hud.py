@@ -164,8 +164,8 @@ def text_options():
 
 
 def place_option():
-    W, H = 240, 180
-    wx, wy, ww, wh = 10, 10, 220, 160
+    W, H = 216, 170
+    wx, wy, ww, wh = 9, 9, 198, 152
     s = SVG(W, H)
     outer = rr(0, 0, W, H, 16)
     inner = "M%s %sH%sV%sH%sZ" % (wx, wy, wx + ww, wy + wh, wx)
@@ -175,7 +175,7 @@ def place_option():
     s.rect(wx + 3, wy + 3, ww - 6, wh - 6, fill="none", stroke=CREAM, stroke_width=1, stroke_opacity=0.6)
     for cx, cy in ((5, 5), (W - 5, 5), (5, H - 5), (W - 5, H - 5)):
         s.path(sparkle_path(cx, cy, 5), fill=CORAL)
-    save(s, "place_frame", "place option frame; the game draws the place picture in the window (10,10) 220x160")
+    save(s, "place_frame", "place option frame; the game draws the place picture in the window (9,9) 198x152")
     s = SVG(200, 40)
     s.rect(1, 4, 198, 36, 18, fill=INK, opacity=0.3)
     s.rect(1, 1, 198, 36, 18, fill=NAVY, fill_opacity=0.9, stroke=CREAM, stroke_width=2)

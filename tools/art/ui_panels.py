@@ -354,42 +354,48 @@ def settings():
 
 # ---- shop ----------------------------------------------------------------
 def shop():
-    W, H = 780, 680
+    # The panel stands 20 px clear of the settings gear; the rows run to 44 px of either edge.
+    W, H = 760, 680
+    RW = 672                      # a shelf row
+    BX = RW - 140                 # its buy button
     s = SVG(W, H)
     navy_plate(s, 0, 0, W, H - 6, 16)
     # awning
-    for k in range(13):
-        x = 14 + k * 58.6
+    n = 13
+    sw = (W - 28) / n
+    for k in range(n):
+        x = 14 + k * sw
         col = CORAL if k % 2 == 0 else CREAM
-        s.path("M%s 14 H%s V48 A14.65 12 0 0 1 %s 48Z" % (f(x), f(x + 58.6), f(x)), fill=col,
+        s.path("M%s 14 H%s V48 A%s 12 0 0 1 %s 48Z" % (f(x), f(x + sw), f(sw / 4), f(x)), fill=col,
                stroke=DARK[CORAL], stroke_width=1.5)
-    cream_area(s, 24, 70, 200, 40, 20)
-    ic.coin(s, 46, 90, 26)
     s.line(30, 600, W - 30, 600, stroke=CREAM, stroke_width=1.5, stroke_opacity=0.4)
-    s.rect(330, 614, 120, 48, 24, fill=DARK[NAVY], fill_opacity=0.7, stroke=CREAM, stroke_width=1.5)
-    save(s, "shop_panel", "shop panel plate gmk_mc; money rmb_txt in the pill (64,70) to (220,110); page number yema_txt in the oval (330,614) 120x48; arrows beside it")
+    s.circle(66, 648, 16, fill="#ffd36b", stroke="#c08a2a", stroke_width=1.5)
+    s.circle(66, 648, 9, fill="none", stroke="#c08a2a", stroke_width=1.5)
+    s.rect(W / 2 - 60, 614, 120, 48, 24, fill=DARK[NAVY], fill_opacity=0.7, stroke=CREAM, stroke_width=1.5)
+    save(s, "shop_panel", "shop panel plate gmk_mc, at (300,14); rows from x 44 to 716; money after the coin at (66,648); page number yema_txt in the oval (320,614) 120x48; arrows beside it")
     for state in ("sale", "sold"):
-        s = SVG(620, 124)
+        s = SVG(RW, 124)
         sold = state == "sold"
-        s.rect(2, 5, 616, 118, 14, fill=INK, opacity=0.28)
-        s.rect(1, 1, 618, 118, 14, fill=CREAM if not sold else "#e7e1d8", stroke=DARK[CREAM] if not sold else STONE, stroke_width=2)
-        s.rect(8, 5, 604, 18, 9, fill="#ffffff", opacity=0.5 if not sold else 0.25)
+        s.rect(2, 5, RW - 4, 118, 14, fill=INK, opacity=0.28)
+        s.rect(1, 1, RW - 2, 118, 14, fill=CREAM if not sold else "#e7e1d8", stroke=DARK[CREAM] if not sold else STONE, stroke_width=2)
+        s.rect(8, 5, RW - 16, 18, 9, fill="#ffffff", opacity=0.5 if not sold else 0.25)
         s.rect(10, 10, 104, 104, 14, fill=PAPER if not sold else "#d8d2c8", stroke=DARK[CREAM] if not sold else STONE, stroke_width=2)
-        s.line(132, 62, 440, 62, stroke=DARK[CREAM], stroke_width=1.5, stroke_dasharray="3 4")
+        s.line(132, 62, BX - 20, 62, stroke=DARK[CREAM], stroke_width=1.5, stroke_dasharray="3 4")
         ic.coin(s, 146, 88, 22, "#ffd36b" if not sold else STONE, "#c08a2a" if not sold else SLATE)
         if sold:
-            s.open(transform="rotate(-14 540 60)")
-            s.circle(540, 60, 42, fill="none", stroke=ROSE, stroke_width=4)
-            s.circle(540, 60, 34, fill=ROSE, fill_opacity=0.85)
-            ic.tick(s, 540, 60, 40, CREAM, DARK[ROSE])
+            cx = BX + 60
+            s.open(transform="rotate(-14 %s 60)" % cx)
+            s.circle(cx, 60, 42, fill="none", stroke=ROSE, stroke_width=4)
+            s.circle(cx, 60, 34, fill=ROSE, fill_opacity=0.85)
+            ic.tick(s, cx, 60, 40, CREAM, DARK[ROSE])
             s.close()
-            s.rect(1, 1, 618, 118, 14, fill=STONE, opacity=0.25)
-        save(s, "shelf_" + state, "shop shelf slot, %s look; icon well (10,10) 104x104, name x 132..440 above y 62, price x 164..440 at y 74..102%s" % (
-            "for sale (待售)" if not sold else "sold (已出售)", "; buy button at (480,38)" if not sold else ""))
-    s = SVG(620, 124)
-    s.rect(2, 2, 616, 116, 14, fill="none", stroke="#ffd36b", stroke_width=4)
-    s.rect(6, 6, 608, 108, 11, fill="none", stroke=CORAL, stroke_width=1.5)
-    for x, y in ((8, 8), (612, 116)):
+            s.rect(1, 1, RW - 2, 118, 14, fill=STONE, opacity=0.25)
+        save(s, "shelf_" + state, "shop shelf slot, %s look; icon well (10,10) 104x104, name x 132..%d above y 62, price x 164..%d at y 74..102%s" % (
+            "for sale (待售)" if not sold else "sold (已出售)", BX - 20, BX - 20, "; buy button at (%d,38)" % BX if not sold else ""))
+    s = SVG(672, 124)
+    s.rect(2, 2, 668, 116, 14, fill="none", stroke="#ffd36b", stroke_width=4)
+    s.rect(6, 6, 660, 108, 11, fill="none", stroke=CORAL, stroke_width=1.5)
+    for x, y in ((8, 8), (664, 116)):
         ic.sparkle(s, x, y, 9, "#ffd36b")
     save(s, "shelf_highlight", "shop slot highlight gq_mc, laid over the slot")
     for state in ("normal", "hover"):

@@ -50,7 +50,7 @@ def mocks(root, ui, tmp):
         "create": [(os.path.join(ui, "create_bg.svg"), 0, 0), ("sex_male_chosen", 180, 100), ("sex_female_notchosen", 670, 100),
                    ("dsk_mc", 10, 706, 1, 1.4), ("sgk01_mc", 400, 150), ("name_field", 435, 782), ("sjxm_btn", 715, 790),
                    ("qr_btn", 1005, 820)],
-        "shop": [(bg, 0, 0), ("shop_panel", 320, 14)]
+        "shop": [(bg, 0, 0), ("shop_panel", 300, 14)]
                 + [("shelf_sold" if k == 1 else "shelf_sale", 344, 84 + 128 * k) for k in range(4)]
                 + [("item_%d" % (k + 1), 346, 86 + 128 * k) for k in range(4)]
                 + [("buy_btn", 824, 122 + 128 * k) for k in (0, 2, 3)] + [("shelf_highlight", 344, 340)]
