@@ -52,15 +52,15 @@ Replay replayOfStep(const MainStage& m) {
         if (rule.line != line || !rule.cond.holds(m.sex, hp)) continue;
         for (auto& a : rule.actions) {
             if (!a.cond.holds(m.sex, hp)) continue;
-            if (a.verb == "stat" && a.args.size() >= 2) {
-                int delta = std::atoi(a.args[1].c_str());
-                if (a.args[0] == "hp") hp += delta;
-                out.changes[a.args[0]] += delta;
-            } else if (a.verb == "place") {
+            if (a.verb == Verb::Stat) {
+                auto& c = a.get<act::Change>();
+                if (c.field == "hp") hp += c.delta;
+                out.changes[c.field] += c.delta;
+            } else if (a.verb == Verb::Place) {
                 out.place = true;
-            } else if (a.verb == "jump" && !a.args.empty()) {
-                line = std::atoi(a.args[0].c_str());
-            } else if (a.verb == "chapterend") {
+            } else if (a.verb == Verb::Jump) {
+                line = a.get<act::Line>().line;
+            } else if (a.verb == Verb::ChapterEnd) {
                 line = -1;
             }
         }

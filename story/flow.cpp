@@ -36,64 +36,68 @@ DisplayObject* MainStage::actor(const std::string& key) {
 }
 
 void MainStage::runAction(const Action& a, int line) {
-    const auto& g = a.args;
-    auto num = [](const std::string& s) { return std::atof(s.c_str()); };
-    const std::string& v = a.verb;
-    if (v == "place") {
-        地点提示(g[0]);
-    } else if (v == "bg") {
-        背景CG(g[0]);
-    } else if (v == "enter") {
-        角色出现(*actor(g[0]), num(g[1]));
-    } else if (v == "leave") {
-        角色离开(*actor(g[0]));
-    } else if (v == "move") {
-        角色移动(*actor(g[0]), num(g[1]), num(g[2]));
-    } else if (v == "back") {
-        角色缩小(*actor(g[0]));
-    } else if (v == "fwd") {
-        角色还原(*actor(g[0]));
-    } else if (v == "show") {
-        actor(g[0])->visible = true;
-    } else if (v == "hide") {
-        actor(g[0])->visible = false;
-    } else if (v == "centre") {
-        角色显现(*actor(g[0]));
-    } else if (v == "showat") {
-        定位显现(*actor(g[0]), static_cast<int>(num(g[1])));
-    } else if (v == "setx") {
-        actor(g[0])->x = num(g[1]);
-    } else if (v == "expression") {
-        if (auto* c = dynamic_cast<Clip*>(actor(g[0]))) c->gotoAndStop(g[1]);
-    } else if (v == "shake") {
-        抖动效果(*actor(g[0]), std::atoi(g[1].c_str()));
-    } else if (v == "night") {
-        天黑(num(g[0]));
-    } else if (v == "day") {
-        天亮(num(g[0]));
-    } else if (v == "sfx") {
-        音效(g[0]);
-    } else if (v == "voice") {
-        voiceWithLine(g[0]);
-    } else if (v == "music") {
-        BGM切换(g[0]);
-    } else if (v == "tip") {
-        上浮提示(g[0]);
-    } else if (v == "jump") {
-        i = std::atoi(g[0].c_str());
-    } else if (v == "stat") {
-        addStat(g[0], std::atoi(g[1].c_str()));
-    } else if (v == "decision") {
-        openDecision(std::atoi(g[0].c_str()), line);
-    } else if (v == "shop") {
+    auto text = [&] { return a.get<act::Text>().text; };
+    auto portrait = [&] { return actor(a.get<act::Portrait>().key); };
+    switch (a.verb) {
+    case Verb::Place: 地点提示(text()); break;
+    case Verb::Background: 背景CG(text()); break;
+    case Verb::Enter: {
+        auto& e = a.get<act::Entrance>();
+        角色出现(*actor(e.key), e.seconds);
+        break;
+    }
+    case Verb::Leave: 角色离开(*portrait()); break;
+    case Verb::Move: {
+        auto& m = a.get<act::Move>();
+        角色移动(*actor(m.key), m.x, m.seconds);
+        break;
+    }
+    case Verb::StepBack: 角色缩小(*portrait()); break;
+    case Verb::StepForward: 角色还原(*portrait()); break;
+    case Verb::Show: portrait()->visible = true; break;
+    case Verb::Hide: portrait()->visible = false; break;
+    case Verb::Centre: 角色显现(*portrait()); break;
+    case Verb::ShowAt: {
+        auto& p = a.get<act::Position>();
+        定位显现(*actor(p.key), static_cast<int>(p.x));
+        break;
+    }
+    case Verb::SetX: {
+        auto& p = a.get<act::Position>();
+        actor(p.key)->x = p.x;
+        break;
+    }
+    case Verb::Expression: {
+        auto& f = a.get<act::Face>();
+        if (auto* c = dynamic_cast<Clip*>(actor(f.key))) c->gotoAndStop(f.label);
+        break;
+    }
+    case Verb::Shake: {
+        auto& k = a.get<act::Shake>();
+        抖动效果(*actor(k.target), k.ticks);
+        break;
+    }
+    case Verb::Night: 天黑(a.get<act::Fade>().seconds); break;
+    case Verb::Day: 天亮(a.get<act::Fade>().seconds); break;
+    case Verb::Effect: 音效(text()); break;
+    case Verb::Voice: voiceWithLine(text()); break;
+    case Verb::Music: BGM切换(text()); break;
+    case Verb::Tip: 上浮提示(text()); break;
+    case Verb::Jump: i = a.get<act::Line>().line; break;
+    case Verb::Stat: {
+        auto& c = a.get<act::Change>();
+        addStat(c.field, c.delta);
+        break;
+    }
+    case Verb::Decision: openDecision(a.get<act::Choice>().number, line); break;
+    case Verb::Shop:
         显示商店([this] {
             attachSpace();
             第一流程();
         });
-    } else if (v == "chapterend") {
-        endChapterOne();
-    } else if (v == "storyend") {
-        游戏结束();
+        break;
+    case Verb::ChapterEnd: endChapterOne(); break;
+    case Verb::StoryEnd: 游戏结束(); break;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <set>
 #include <sstream>
 
@@ -88,19 +90,106 @@ bool takeCondition(std::string& s, Condition& c, std::string& why) {
         why = "a condition reads [if sex == \"♀\"] or [if hp >= 900]";
         return false;
     }
-    static const std::set<std::string> ops{"==", "!=", ">=", "<=", ">", "<"};
-    if (!ops.count(w[1])) {
+    using Op = Condition::Op;
+    static const std::map<std::string, Op> ops{{"==", Op::Eq}, {"!=", Op::Ne}, {">=", Op::Ge},
+                                               {"<=", Op::Le}, {">", Op::Gt},  {"<", Op::Lt}};
+    auto op = ops.find(w[1]);
+    if (op == ops.end()) {
         why = "unknown comparison " + w[1];
         return false;
     }
-    c = {w[0], w[1], w[2]};
+    c = {};
+    c.op = op->second;
+    if (w[0] == "sex") {
+        if (c.op != Op::Eq && c.op != Op::Ne) {
+            why = "a condition on sex is == or !=";
+            return false;
+        }
+        c.on = Condition::On::Sex;
+        c.sex = w[2];
+    } else {
+        c.on = Condition::On::Strength;
+        if (!toInt(w[2], c.hp)) {
+            why = "not a strength: " + w[2];
+            return false;
+        }
+    }
     s = trim(s.substr(0, at) + s.substr(end + 1));
     return true;
 }
 
 bool isPortrait(const std::string& k) { return character(k) != nullptr; }
 
-// Reads one action in the script's words into `a`.
+// Positions keep six significant digits: the precision portraits have always been placed at, and
+// that their saved x values hold.
+double sixDigits(double v) {
+    std::ostringstream o;
+    o << v;
+    return std::strtod(o.str().c_str(), nullptr);
+}
+
+// Where a verb's words stand: first ("enter p in d s"), after the portrait ("p x := X"), or a stat
+// field stands for them ("rmb +300").
+enum class Lead { First, AfterPortrait, Field };
+struct VerbWords {
+    const char* words;
+    Lead lead;
+};
+
+VerbWords wordsOf(Verb v) {
+    switch (v) {
+    case Verb::Place: return {"place", Lead::First};
+    case Verb::Background: return {"bg", Lead::First};
+    case Verb::Enter: return {"enter", Lead::First};
+    case Verb::Leave: return {"leave", Lead::First};
+    case Verb::Move: return {"move", Lead::First};
+    case Verb::StepBack: return {"back", Lead::First};
+    case Verb::StepForward: return {"fwd", Lead::First};
+    case Verb::Show: return {"show", Lead::First};
+    case Verb::Hide: return {"hide", Lead::First};
+    case Verb::Centre: return {"centre", Lead::First};
+    case Verb::ShowAt: return {"show", Lead::First};
+    case Verb::SetX: return {"x", Lead::AfterPortrait};
+    case Verb::Expression: return {"expression", Lead::AfterPortrait};
+    case Verb::Shake: return {"shake", Lead::First};
+    case Verb::Night: return {"night", Lead::First};
+    case Verb::Day: return {"day", Lead::First};
+    case Verb::Effect: return {"sfx", Lead::First};
+    case Verb::Voice: return {"voice", Lead::First};
+    case Verb::Music: return {"music", Lead::First};
+    case Verb::Tip: return {"tip", Lead::First};
+    case Verb::Jump: return {"jump", Lead::First};
+    case Verb::Stat: return {"a stat change", Lead::Field};
+    case Verb::Decision: return {"decision", Lead::First};
+    case Verb::Shop: return {"shop", Lead::First};
+    case Verb::ChapterEnd: return {"chapter end", Lead::First};
+    case Verb::StoryEnd: return {"story end", Lead::First};
+    }
+    return {"", Lead::First};
+}
+
+// The verbs an action's words can be: those whose words lead it.
+std::vector<Verb> verbsFor(const std::vector<std::string>& w) {
+    std::vector<Verb> out;
+    for (int k = 0; k < kVerbCount; ++k) {
+        auto v = static_cast<Verb>(k);
+        auto [words, lead] = wordsOf(v);
+        auto own = splitOutside(words, " ");
+        size_t from = lead == Lead::AfterPortrait ? 1 : 0;
+        bool leads = lead == Lead::Field ? PlayState::isStat(w[0])
+                     : lead == Lead::AfterPortrait && !isPortrait(w[0]) ? false
+                                                                         : w.size() >= from + own.size();
+        for (size_t j = 0; leads && lead != Lead::Field && j < own.size(); ++j) leads = w[from + j] == own[j];
+        if (leads) out.push_back(v);
+    }
+    // A portrait's key is also her affinity's field: "rcpn x := …" is no stat change.
+    if (out.size() > 1) std::erase(out, Verb::Stat);
+    // "show p" and "show p at X" share their word.
+    if (out.size() > 1) out = {w.size() == 4 && w[2] == "at" ? Verb::ShowAt : Verb::Show};
+    return out;
+}
+
+// Reads one action in the script's words into `a`: its verb, and its arguments by their kinds.
 bool parseAction(const std::string& text, double W, Action& a, std::string& why) {
     std::string s = trim(text);
     if (!takeCondition(s, a.cond, why)) return false;
@@ -109,110 +198,166 @@ bool parseAction(const std::string& text, double W, Action& a, std::string& why)
         why = "empty action";
         return false;
     }
-    auto need = [&](size_t n) {
+    auto need = [&](size_t n, const char* form) {
         if (w.size() == n) return true;
-        why = "'" + s + "': expected " + std::to_string(n) + " words";
+        why = "'" + s + "': expected " + std::to_string(n) + " words (" + form + ")";
         return false;
     };
-    auto position = [&](const std::string& p, std::string& out) {
-        double v;
-        if (!parsePosition(p, W, v)) {
-            why = "not a position: " + p;
-            return false;
-        }
-        std::ostringstream o;
-        o << v;
-        out = o.str();
-        return true;
+    auto literal = [&](size_t k, const char* word, const char* form) {
+        if (w[k] == word) return true;
+        why = "'" + s + "': " + form;
+        return false;
     };
-    const std::string& v = w[0];
-    a.args.clear();
-    if (v == "place" || v == "bg" || v == "sfx" || v == "music" || v == "tip") {
-        if (!need(2)) return false;
-        a.verb = v;
-        a.args = {w[1]};
-    } else if (v == "voice") {
-        a.verb = "voice";
-        if (w.size() == 3) {
-            a.args = {w[1] + "_" + w[2]};
-        } else if (need(2)) {
-            a.args = {w[1]};
-        } else {
-            return false;
+    auto position = [&](const std::string& p, double& out) {
+        if (parsePosition(p, W, out)) {
+            out = sixDigits(out);
+            return true;
         }
-    } else if (v == "enter") {  // enter p in d s
-        if (!need(5) || w[2] != "in" || w[4] != "s") return why.empty() ? (why = "enter p in d s", false) : false;
-        a.verb = "enter";
-        a.args = {w[1], w[3]};
-    } else if (v == "move") {  // move p to X in d s
-        if (!need(7) || w[2] != "to" || w[4] != "in" || w[6] != "s") return why.empty() ? (why = "move p to X in d s", false) : false;
-        std::string x;
-        if (!position(w[3], x)) return false;
-        a.verb = "move";
-        a.args = {w[1], x, w[5]};
-    } else if (v == "leave" || v == "back" || v == "fwd" || v == "hide" || v == "centre") {
-        if (!need(2)) return false;
-        a.verb = v;
-        a.args = {w[1]};
-    } else if (v == "show") {  // show p | show p at X
-        a.verb = "show";
-        if (w.size() == 4 && w[2] == "at") {
-            std::string x;
-            if (!position(w[3], x)) return false;
-            a.verb = "showat";
-            a.args = {w[1], x};
-        } else if (need(2)) {
-            a.args = {w[1]};
-        } else {
-            return false;
-        }
-    } else if (v == "shake") {
-        if (!need(3)) return false;
-        a.verb = "shake";
-        a.args = {w[1], w[2]};
-    } else if (v == "night" || v == "day") {  // night d s
-        if (!need(3) || w[2] != "s") return why.empty() ? (why = v + " d s", false) : false;
-        a.verb = v;
-        a.args = {w[1]};
-    } else if (v == "jump") {
-        if (!need(3) || w[1] != "to") return why.empty() ? (why = "jump to N", false) : false;
-        a.verb = "jump";
-        a.args = {w[2]};
-    } else if (v == "decision") {
-        if (!need(2)) return false;
-        a.verb = "decision";
-        a.args = {w[1]};
-    } else if (v == "shop") {
-        a.verb = "shop";
-    } else if (v == "chapter" && w.size() == 2 && w[1] == "end") {
-        a.verb = "chapterend";
-    } else if (v == "story" && w.size() == 2 && w[1] == "end") {
-        a.verb = "storyend";
-    } else if (isPortrait(v) && w.size() == 4 && w[1] == "x" && w[2] == ":=") {  // tstr x := -300
-        std::string x;
-        if (!position(w[3], x)) return false;
-        a.verb = "setx";
-        a.args = {v, x};
-    } else if (isPortrait(v) && w.size() == 3 && w[1] == "expression") {
-        a.verb = "expression";
-        a.args = {v, w[2]};
-    } else if (PlayState::isStat(v)) {  // rmb +300
-        if (!need(2)) return false;
-        std::string n = w[1];
-        if (n.rfind("−", 0) == 0) n = "-" + n.substr(std::string("−").size());
-        if (!n.empty() && n[0] == '+') n = n.substr(1);
-        int d;
-        if (!toInt(n, d)) {
-            why = "not a change: " + w[1];
-            return false;
-        }
-        a.verb = "stat";
-        a.args = {v, std::to_string(d)};
-    } else {
+        why = "not a position: " + p;
+        return false;
+    };
+    auto seconds = [&](const std::string& d, double& out) {
+        if (toDouble(d, out) && std::isfinite(out) && out >= 0) return true;
+        why = "not a duration in seconds: " + d;
+        return false;
+    };
+    auto whole = [&](const std::string& n, int& out, const char* what) {
+        if (toInt(n, out)) return true;
+        why = std::string("not ") + what + ": " + n;
+        return false;
+    };
+    auto candidates = verbsFor(w);
+    if (candidates.empty()) {
         why = "unknown action: " + s;
         return false;
     }
-    return true;
+    a.verb = candidates[0];
+    switch (a.verb) {
+    case Verb::Place:
+    case Verb::Background:
+    case Verb::Effect:
+    case Verb::Music:
+    case Verb::Tip:
+        if (!need(2, "a word or a quoted text")) return false;
+        a.args = act::Text{w[1]};
+        return true;
+    case Verb::Voice:
+        if (w.size() == 3) {
+            a.args = act::Text{w[1] + "_" + w[2]};
+            return true;
+        }
+        if (!need(2, "voice k \"word\" or voice \"label\"")) return false;
+        a.args = act::Text{w[1]};
+        return true;
+    case Verb::Enter: {
+        act::Entrance e{w.size() > 1 ? w[1] : "", 0};
+        if (!need(5, "enter p in d s") || !literal(2, "in", "enter p in d s") || !literal(4, "s", "enter p in d s") ||
+            !seconds(w[3], e.seconds))
+            return false;
+        a.args = e;
+        return true;
+    }
+    case Verb::Move: {
+        const char* form = "move p to X in d s";
+        act::Move m{w.size() > 1 ? w[1] : "", 0, 0};
+        if (!need(7, form) || !literal(2, "to", form) || !literal(4, "in", form) || !literal(6, "s", form) ||
+            !position(w[3], m.x) || !seconds(w[5], m.seconds))
+            return false;
+        a.args = m;
+        return true;
+    }
+    case Verb::Leave:
+    case Verb::StepBack:
+    case Verb::StepForward:
+    case Verb::Show:
+    case Verb::Hide:
+    case Verb::Centre:
+        if (!need(2, "a portrait")) return false;
+        a.args = act::Portrait{w[1]};
+        return true;
+    case Verb::ShowAt: {
+        act::Position p{w[1], 0};
+        if (!literal(2, "at", "show p at X") || !position(w[3], p.x)) return false;
+        if (std::abs(p.x) > std::numeric_limits<int>::max()) {  // placed at a whole x
+            why = "not a position: " + w[3];
+            return false;
+        }
+        a.args = p;
+        return true;
+    }
+    case Verb::SetX: {
+        act::Position p{w[0], 0};
+        if (!need(4, "p x := X") || !literal(2, ":=", "p x := X") || !position(w[3], p.x)) return false;
+        a.args = p;
+        return true;
+    }
+    case Verb::Expression:
+        if (!need(3, "p expression L")) return false;
+        a.args = act::Face{w[0], w[2]};
+        return true;
+    case Verb::Shake: {
+        act::Shake k{w.size() > 1 ? w[1] : "", 0};
+        if (!need(3, "shake o n") || !whole(w[2], k.ticks, "a number of ticks")) return false;
+        a.args = k;
+        return true;
+    }
+    case Verb::Night:
+    case Verb::Day: {
+        act::Fade f{0};
+        const char* form = a.verb == Verb::Night ? "night d s" : "day d s";
+        if (!need(3, form) || !literal(2, "s", form) || !seconds(w[1], f.seconds)) return false;
+        a.args = f;
+        return true;
+    }
+    case Verb::Jump: {
+        act::Line l{0};
+        if (!need(3, "jump to N") || !literal(1, "to", "jump to N") || !whole(w[2], l.line, "a line")) return false;
+        a.args = l;
+        return true;
+    }
+    case Verb::Stat: {
+        if (!need(2, "field +n or field −n")) return false;
+        std::string n = w[1];
+        if (n.rfind("−", 0) == 0) n = "-" + n.substr(std::string("−").size());
+        if (!n.empty() && n[0] == '+') n = n.substr(1);
+        act::Change c{w[0], 0};
+        if (!toInt(n, c.delta)) {
+            why = "not a change: " + w[1];
+            return false;
+        }
+        a.args = c;
+        return true;
+    }
+    case Verb::Decision: {
+        act::Choice c{0};
+        if (!need(2, "decision N") || !whole(w[1], c.number, "a decision number")) return false;
+        a.args = c;
+        return true;
+    }
+    case Verb::Shop:
+        if (!need(1, "shop")) return false;
+        a.args = act::None{};
+        return true;
+    case Verb::ChapterEnd:
+    case Verb::StoryEnd:
+        if (!need(2, verbName(a.verb))) return false;
+        a.args = act::None{};
+        return true;
+    }
+    why = "unknown action: " + s;
+    return false;
+}
+
+// The portrait an action moves, when it names one.
+const std::string* portraitOf(const Action& a) {
+    return std::visit(
+        [](const auto& g) -> const std::string* {
+            if constexpr (requires { g.key; })
+                return &g.key;
+            else
+                return nullptr;
+        },
+        a.args);
 }
 
 bool fail(LoadError& err, const std::string& file, int line, const std::string& msg) {
@@ -222,17 +367,26 @@ bool fail(LoadError& err, const std::string& file, int line, const std::string& 
 
 }  // namespace
 
-bool Condition::holds(const std::string& sexValue, int hp) const {
-    if (field.empty()) return true;
-    if (field == "sex") return (op == "==") == (sexValue == value);
-    int v = std::atoi(value.c_str());
-    if (op == "==") return hp == v;
-    if (op == "!=") return hp != v;
-    if (op == ">=") return hp >= v;
-    if (op == "<=") return hp <= v;
-    if (op == ">") return hp > v;
-    return hp < v;
+bool Condition::holds(const std::string& sexValue, int strength) const {
+    switch (on) {
+    case On::Always:
+        return true;
+    case On::Sex:
+        return (op == Op::Eq) == (sexValue == sex);
+    case On::Strength:
+        switch (op) {
+        case Op::Eq: return strength == hp;
+        case Op::Ne: return strength != hp;
+        case Op::Ge: return strength >= hp;
+        case Op::Le: return strength <= hp;
+        case Op::Gt: return strength > hp;
+        case Op::Lt: return strength < hp;
+        }
+    }
+    return false;
 }
+
+const char* verbName(Verb v) { return wordsOf(v).words; }
 
 const Decision* Script::decision(int number) const {
     auto it = decisions.find(number);
@@ -241,12 +395,12 @@ const Decision* Script::decision(int number) const {
 
 bool parsePosition(const std::string& s, double W, double& out) {
     size_t slash = s.find("W/");
-    if (slash == std::string::npos) return toDouble(s, out);
+    if (slash == std::string::npos) return toDouble(s, out) && std::isfinite(out);
     double k = 1, n;
     if (slash > 0 && !toDouble(s.substr(0, slash), k)) return false;
     if (!toDouble(s.substr(slash + 2), n) || n == 0) return false;
     out = k * W / n;
-    return true;
+    return std::isfinite(out);
 }
 
 bool parseScript(const std::string& file, const std::string& text, double W, Script& out, LoadError& err) {
@@ -293,8 +447,8 @@ bool parseScript(const std::string& file, const std::string& text, double W, Scr
                         Action a;
                         a.fileLine = n;
                         if (!parseAction(piece, W, a, why)) return fail(err, file, n, why);
-                        if (a.verb == "jump" || a.verb == "decision" || a.verb == "shop" || a.verb == "chapterend")
-                            return fail(err, file, n, "an option's own actions cannot " + a.verb);
+                        if (a.verb == Verb::Jump || a.verb == Verb::Decision || a.verb == Verb::Shop || a.verb == Verb::ChapterEnd)
+                            return fail(err, file, n, std::string("an option's own actions cannot ") + verbName(a.verb));
                         o.actions.push_back(std::move(a));
                     }
                 }
@@ -330,29 +484,56 @@ bool parseScript(const std::string& file, const std::string& text, double W, Scr
 bool checkScript(const Script& s, const std::vector<RawLine>& lines, const ChoiceTable& choices, LoadError& err) {
     const int last = static_cast<int>(lines.size()) - 1;
     std::set<int> opened;
+    // What the tables decide: labels, portraits and expressions known, jumps forward, decisions
+    // that exist and are opened once.
     auto checkAction = [&](const Action& a, int at, int fileLine) -> bool {
         auto bad = [&](const std::string& m) { return fail(err, s.file, fileLine, m); };
-        const auto& g = a.args;
-        if (a.verb == "bg" && !isBackground(g[0])) return bad("unknown background: " + g[0]);
-        if (a.verb == "sfx" && !isEffect(g[0])) return bad("unknown sound effect: " + g[0]);
-        if (a.verb == "voice" && !isVoice(g[0])) return bad("unknown voice cue: " + g[0]);
-        if (a.verb == "music" && !isMusic(g[0])) return bad("unknown music: " + g[0]);
-        if ((a.verb == "enter" || a.verb == "move" || a.verb == "leave" || a.verb == "back" || a.verb == "fwd" ||
-             a.verb == "show" || a.verb == "hide" || a.verb == "centre" || a.verb == "showat" || a.verb == "setx" ||
-             a.verb == "expression") &&
-            !isPortrait(g[0]))
-            return bad("unknown portrait: " + g[0]);
-        if (a.verb == "shake" && g[0] != "box" && g[0] != "background" && !isPortrait(g[0]))
-            return bad("shake box, background or a portrait");
-        if (a.verb == "expression" && !isExpression(g[0], g[1])) return bad("unknown expression of " + g[0] + ": " + g[1]);
-        if (a.verb == "jump") {
-            int t = std::atoi(g[0].c_str());
-            if (t <= at || t > last) return bad("a jump goes forward within the chapter: " + g[0]);
+        if (const std::string* key = portraitOf(a); key && !isPortrait(*key)) return bad("unknown portrait: " + *key);
+        switch (a.verb) {
+        case Verb::Background:
+            return isBackground(a.get<act::Text>().text) || bad("unknown background: " + a.get<act::Text>().text);
+        case Verb::Effect:
+            return isEffect(a.get<act::Text>().text) || bad("unknown sound effect: " + a.get<act::Text>().text);
+        case Verb::Voice:
+            return isVoice(a.get<act::Text>().text) || bad("unknown voice cue: " + a.get<act::Text>().text);
+        case Verb::Music:
+            return isMusic(a.get<act::Text>().text) || bad("unknown music: " + a.get<act::Text>().text);
+        case Verb::Expression: {
+            auto& f = a.get<act::Face>();
+            return isExpression(f.key, f.label) || bad("unknown expression of " + f.key + ": " + f.label);
         }
-        if (a.verb == "decision") {
-            int d = std::atoi(g[0].c_str());
-            if (!s.decision(d)) return bad("no such decision: " + g[0]);
-            if (!opened.insert(d).second) return bad("decision " + g[0] + " opened twice");
+        case Verb::Shake: {
+            auto& t = a.get<act::Shake>().target;
+            return t == "box" || t == "background" || isPortrait(t) || bad("shake box, background or a portrait");
+        }
+        case Verb::Jump: {
+            int t = a.get<act::Line>().line;
+            return (t > at && t <= last) || bad("a jump goes forward within the chapter: " + std::to_string(t));
+        }
+        case Verb::Decision: {
+            int d = a.get<act::Choice>().number;
+            if (!s.decision(d)) return bad("no such decision: " + std::to_string(d));
+            return opened.insert(d).second || bad("decision " + std::to_string(d) + " opened twice");
+        }
+        case Verb::Place:
+        case Verb::Tip:
+        case Verb::Enter:
+        case Verb::Leave:
+        case Verb::Move:
+        case Verb::StepBack:
+        case Verb::StepForward:
+        case Verb::Show:
+        case Verb::Hide:
+        case Verb::Centre:
+        case Verb::ShowAt:
+        case Verb::SetX:
+        case Verb::Night:
+        case Verb::Day:
+        case Verb::Stat:
+        case Verb::Shop:
+        case Verb::ChapterEnd:
+        case Verb::StoryEnd:
+            return true;
         }
         return true;
     };
@@ -367,7 +548,7 @@ bool checkScript(const Script& s, const std::vector<RawLine>& lines, const Choic
         int line = -1;
         for (auto& r : s.rules)
             for (auto& a : r.actions)
-                if (a.verb == "decision" && std::atoi(a.args[0].c_str()) == num) line = r.line;
+                if (a.verb == Verb::Decision && a.get<act::Choice>().number == num) line = r.line;
         for (size_t k = 0; k < d.options.size(); ++k) {
             auto& o = d.options[k];
             size_t row = d.firstRow + k;

@@ -55,6 +55,18 @@ TEST(StoryFiles, BrokenScriptsNameTheirLine) {
         {"5 | decision 1\n" + decision + "7 | plnr expression 大笑Z\n", 3, "expression"},
         {"5 | place \"前台\"\n" + decision, 2, "never opened"},
         {"5 | decision 1\ndecision 1 | text | A1: rcpn +2 -> next | X1: none -> 9\n", 2, "does not match"},
+        // Arguments are read once, at load: one that is not of its kind stops the game there.
+        {"5 | decision 1\n" + decision + "7 | enter rcpn in soon s\n", 3, "duration"},
+        {"5 | decision 1\n" + decision + "7 | night -1 s\n", 3, "duration"},
+        {"5 | decision 1\n" + decision + "7 | shake box often\n", 3, "ticks"},
+        {"5 | decision 1\n" + decision + "7 | jump to ten\n", 3, "line"},
+        {"5 | decision 1\n" + decision + "7 | show rcpn at 1e300W/1e-300\n", 3, "position"},
+        {"5 | decision 1\n" + decision + "7 | move rcpn to W/0 in 1 s\n", 3, "position"},
+        {"5 | decision 1\n" + decision + "7 | chapter end now\n", 3, "chapter end"},
+        {"5 | decision 1\n" + decision + "7 | leave rcpn [if hp >= lots]\n", 3, "strength"},
+        {"5 | decision 1\n" + decision + "7 | leave rcpn [if sex > \"♀\"]\n", 3, "sex"},
+        {"5 | decision 1; decision 1\n" + decision, 1, "opened twice"},
+        {"5 | decision 1\ndecision 1 | text | A1: jump to 9 -> next | B1: none -> 9\n", 2, "cannot jump"},
     };
     for (auto& c : cases) {
         Script s;
@@ -70,8 +82,61 @@ TEST(StoryFiles, BrokenScriptsNameTheirLine) {
         << err.describe();
     ASSERT_TRUE(checkScript(s, lines, choices, err)) << err.describe();
     auto& move = s.rules[0].actions[1];
-    EXPECT_EQ(move.verb, "move");
-    EXPECT_NEAR(std::stod(move.args[1]), 1150 * 2 / 3.0, 0.01);
+    ASSERT_EQ(move.verb, Verb::Move);
+    EXPECT_NEAR(move.get<act::Move>().x, 1150 * 2 / 3.0, 0.01);
+    EXPECT_EQ(move.get<act::Move>().seconds, 2);
     EXPECT_TRUE(move.cond.holds("♀", 700));
     EXPECT_FALSE(move.cond.holds("♂", 700));
+}
+
+// Each way of writing an action reads as its verb, with its arguments of their kinds; the forms that
+// share words (show and show at, a portrait's x and her affinity) each read as their own.
+TEST(StoryFiles, ActionsReadAsTheirVerbs) {
+    std::vector<RawLine> lines(400);
+    ChoiceTable choices{{0, "A1", "好", ""}, {1, "B1", "不好", ""}, {2, "C1", "无", ""}};
+    std::string text =
+        "1 | show rcpn; show plnr at W/5; rcpn x := -300; rcpn +3; rmb −100; hp +100\n"
+        "2 | voice rcpn \"啊啦\"; voice \"谢谢惠顾\"; plnr expression 开心A; shake box 20; night 0.5 s\n"
+        "3 | jump to 9 [if hp >= 900]; decision 1; chapter end\n"
+        "decision 1 | text | A1: rcpn +2 -> next | B1: rcpn -4 -> 9\n";
+    Script s;
+    LoadError err;
+    ASSERT_TRUE(parseScript("script01.txt", text, 1150, s, err)) << err.describe();
+    ASSERT_EQ(s.rules.size(), 3u);
+    auto& one = s.rules[0].actions;
+    ASSERT_EQ(one.size(), 6u);
+    EXPECT_EQ(one[0].verb, Verb::Show);
+    EXPECT_EQ(one[0].get<act::Portrait>().key, "rcpn");
+    EXPECT_EQ(one[1].verb, Verb::ShowAt);
+    EXPECT_EQ(one[1].get<act::Position>().x, 230);
+    EXPECT_EQ(one[2].verb, Verb::SetX);
+    EXPECT_EQ(one[2].get<act::Position>().x, -300);
+    struct Change {
+        const Action& a;
+        std::string field;
+        int delta;
+    } changes[] = {{one[3], "rcpn", 3}, {one[4], "rmb", -100}, {one[5], "hp", 100}};
+    for (auto& c : changes) {
+        ASSERT_EQ(c.a.verb, Verb::Stat) << c.field;
+        EXPECT_EQ(c.a.get<act::Change>().field, c.field);
+        EXPECT_EQ(c.a.get<act::Change>().delta, c.delta) << c.field;
+    }
+    auto& two = s.rules[1].actions;
+    ASSERT_EQ(two.size(), 5u);
+    EXPECT_EQ(two[0].get<act::Text>().text, "rcpn_啊啦");
+    EXPECT_EQ(two[1].get<act::Text>().text, "谢谢惠顾");
+    EXPECT_EQ(two[2].verb, Verb::Expression);
+    EXPECT_EQ(two[2].get<act::Face>().label, "开心A");
+    EXPECT_EQ(two[3].get<act::Shake>().target, "box");
+    EXPECT_EQ(two[3].get<act::Shake>().ticks, 20);
+    EXPECT_EQ(two[4].verb, Verb::Night);
+    EXPECT_EQ(two[4].get<act::Fade>().seconds, 0.5);
+    auto& three = s.rules[2].actions;
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].get<act::Line>().line, 9);
+    EXPECT_TRUE(three[0].cond.holds("♂", 900));
+    EXPECT_FALSE(three[0].cond.holds("♂", 899));
+    EXPECT_EQ(three[1].get<act::Choice>().number, 1);
+    EXPECT_EQ(three[2].verb, Verb::ChapterEnd);
+    EXPECT_TRUE(checkScript(s, lines, choices, err)) << err.describe();
 }

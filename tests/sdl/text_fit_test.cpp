@@ -122,7 +122,7 @@ protected:
         for (auto* script : {sharedData().script01.get(), sharedData().script02.get()})
             for (auto& rule : script->rules)
                 for (auto& a : rule.actions)
-                    if (a.verb == "place" && !a.args.empty()) out.insert(a.args[0]);
+                    if (a.verb == Verb::Place) out.insert(a.get<act::Text>().text);
         return out;
     }
 

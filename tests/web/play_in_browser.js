@@ -105,7 +105,7 @@ async function open(browser, url, width, height, prepare) {
     async where(name) {
       return page.evaluate((n) => JSON.parse(Module.ccall('orrowen_where', 'string', ['string'], [n])), name);
     },
-    // A click where the named object is, in page pixels (the stage is 1150 × 900, stretched).
+    // A click where the named object is, in page pixels.
     async click(name) {
       const w = await game.where(name);
       if (!w.shown) fail(name + ' is not shown');
@@ -113,7 +113,10 @@ async function open(browser, url, width, height, prepare) {
         const r = document.getElementById('canvas').getBoundingClientRect();
         return { x: r.left, y: r.top, w: r.width, h: r.height };
       });
-      await page.mouse.click(box.x + (w.x * box.w) / 1150, box.y + (w.y * box.h) / 900);
+      // The stage keeps its proportions, centred, with bars beside or above and below.
+      const k = Math.min(box.w / 1150, box.h / 900);
+      const ox = Math.round((box.w - 1150 * k) / 2), oy = Math.round((box.h - 900 * k) / 2);
+      await page.mouse.click(box.x + ox + w.x * k, box.y + oy + w.y * k);
     },
     // A screenshot once the frame holds still (the trace tells when nothing moves).
     async shot(file, after) {

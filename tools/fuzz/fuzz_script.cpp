@@ -1,5 +1,6 @@
 // A chapter script: any bytes, parsed and, when it parses, checked against chapter one's and
 // chapter two's real tables, as the game does at start.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,9 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)game::checkScript(s, t.story.a01, t.story.xx01, err);
     game::Script s2;
     if (game::parseScript("fuzz.txt", text, 1150, s2, err)) (void)game::checkScript(s2, t.story.a02, t.story.xx02, err);
-    double x;
+    // Whatever a script reads as, its verbs carry the arguments of their kind and finite positions.
     for (auto& r : s.rules)
-        for (auto& a : r.actions)
-            for (auto& arg : a.args) (void)game::parsePosition(arg, 1150, x);
+        for (auto& a : r.actions) {
+            if (a.verb == game::Verb::Move && !std::isfinite(a.get<game::act::Move>().x)) __builtin_trap();
+            if ((a.verb == game::Verb::ShowAt || a.verb == game::Verb::SetX) && !std::isfinite(a.get<game::act::Position>().x))
+                __builtin_trap();
+        }
     return 0;
 }
