@@ -49,7 +49,7 @@ EMSCRIPTEN_KEEPALIVE void orrowen_persisted(int id, int ok, int full) {
     auto then = std::move(it->second);
     game::g_waiting.erase(it);
     then(ok != 0, full != 0);
-    eng::Stage::touch();
+    if (game::g_stage) game::g_stage->markDirty();
 }
 
 // Where a player would click a named object on the stage, and whether it takes the click there,
