@@ -36,17 +36,21 @@ private:
     bool hasOwner_ = false;
     bool running_ = false;
     int count_ = 0;
-    uint64_t entry_ = 0;
+    Scheduler::Handle entry_;  // the next tick
 };
 
 class Stage {
 public:
     Stage(double width, double height, double fps = 30);
     ~Stage();
-    static Stage& current();
-    static bool exists();
-    // Marks that something on the stage changed, so the next frame must be drawn.
-    static void touch();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+    // Marks that something on the stage changed, so the next frame must be drawn. Objects reach
+    // their stage through the top of their tree (DisplayObject::stage).
+    void markDirty() { dirty_ = true; }
+    // A reference to this stage that knows when it is gone, for what may outlive it (a panel that
+    // unhooks its key handler as it goes). It expires once the stage's tree has been let go.
+    std::weak_ptr<Stage> ref() const { return self_; }
 
     const double width, height, fps;
 
@@ -150,6 +154,7 @@ private:
     std::weak_ptr<TextField> focus_;
     bool dirty_ = true;
     bool quitRequested_ = false;
+    std::shared_ptr<Stage> self_;  // owns nothing: what ref() hands out weak
 };
 
 }  // namespace eng

@@ -305,6 +305,7 @@ private:
     void enterPlay();
     void enterEnding();
     std::shared_ptr<eng::Timer> typewriter_;
+    std::weak_ptr<eng::Stage> stageRef_;  // whether `stage` is still there as this root goes
     std::string lineVoice_;  // the voice cue waiting for the next line the presenter shows
 };
 

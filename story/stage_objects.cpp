@@ -125,13 +125,9 @@ Made makeBackground(MainStage& fj, const std::string&) {
     return bg;
 }
 
-Made makeRcpn(MainStage&, const std::string&) { return makePortrait("rcpn"); }
-Made makeLdpl(MainStage&, const std::string&) { return makePortrait("ldpl"); }
-Made makeTstr(MainStage&, const std::string&) { return makePortrait("tstr"); }
-Made makePlnr(MainStage&, const std::string&) { return makePortrait("plnr"); }
-Made makeGrcr(MainStage&, const std::string&) { return makePortrait("grcr"); }
-Made makeArtr(MainStage&, const std::string&) { return makePortrait("artr"); }
-Made makeBoss(MainStage&, const std::string&) { return makePortrait("boss"); }
+Made makeCharacterPortrait(MainStage&, const std::string& name) {
+    return makePortrait(name.substr(0, name.size() - 3));  // without "_mc"
+}
 
 Made makeOverlay(MainStage&, const std::string&) {
     auto z = pictureClip("zz_mc", "ui/zz_mc");
@@ -149,7 +145,9 @@ Made makePlaceHint(MainStage&, const std::string&) {
     Clip* raw = h.get();
     h->setAction(1, [raw] { raw->stop(); });
     h->setAction(300, [raw] {
-        auto& tw = Stage::current().tweens();
+        Stage* stage = raw->stage();
+        if (!stage) return;
+        auto& tw = stage->tweens();
         tw.fromTo(*raw, Prop::X, 151, 0, 2, Ease::BackOut);
         tw.fromTo(*raw, Prop::Alpha, 1, 0, 2, Ease::BackOut);
     });

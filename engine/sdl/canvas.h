@@ -28,6 +28,10 @@ struct CanvasImage {
     // The software compositor's: premultiplied ARGB, row by row (shared with the frame drawing it).
     std::shared_ptr<const std::vector<uint32_t>> pixels;
     bool opaque = false;             // every pixel fully covered
+    // This image and no other made in the run: a frame is told from the last by what it drew,
+    // and a new image may take the memory of one let go.
+    const uint64_t serial = newSerial();
+    static uint64_t newSerial();
 };
 
 class Canvas {
@@ -51,9 +55,20 @@ public:
     virtual void image(CanvasImage& img, const Affine& m, SDL_Color mod, bool blend) = 0;
     // A filled convex polygon, window pixels.
     virtual void polygon(const SDL_FPoint* points, int n, SDL_Color c) = 0;
-    // Everything drawn so far is in the frame (the bench's "draw" ends here).
+    // Group opacity: what is drawn from beginGroup to endGroup is composed as one picture, which
+    // is then blended once at `alpha`, so that a see-through portrait's own parts do not show
+    // through each other. Groups nest. Where a canvas cannot (groups() false) the painter fades
+    // each part instead.
+    virtual bool groups() const { return false; }
+    virtual void beginGroup() {}
+    virtual void endGroup(Uint8 /*alpha*/) {}
+    // The next frame is composed and shown whole, not only where it changed (the window was
+    // uncovered, or a test wants the plain way for comparison).
+    virtual void redrawAll() {}
+    // Everything drawn so far is in the frame (the bench's "draw" ends here). Only what changed
+    // since the last frame is composed again.
     virtual void flush() = 0;
-    // Shows the frame in the window.
+    // Shows the frame in the window: where a canvas can, only what changed.
     virtual void present() = 0;
     // The frame as RGBA, for screenshots.
     virtual bool read(SDL_Surface* rgba32) = 0;

@@ -196,11 +196,12 @@ void Painter::prefetch(const std::string& key) {
 }
 
 void Painter::adoptPrefetched() {
-    for (auto& [key, r] : loader_.takeReady()) {
-        if (r.sx != rsx_ || r.sy != rsy_ || pictures_.count(key)) {
+    for (auto& r : loader_.takeReady()) {
+        if (r.sx != rsx_ || r.sy != rsy_ || pictures_.count(r.key)) {
             if (r.image) canvas_.release(*r.image);
             continue;
         }
+        std::string key = r.key;  // r goes into the cache
         keep(key, std::move(r));
     }
 }
@@ -227,7 +228,8 @@ void Painter::trim() {
 void Painter::draw(eng::Stage& stage, double nowMs) {
     int ow = 0, oh = 0;
     canvas_.outputSize(ow, oh);
-    followScale(ow / stage.width, oh / stage.height, nowMs);
+    view_ = StageView::fit(ow, oh, stage.width, stage.height);
+    followScale(view_.scale, view_.scale, nowMs);
     budget_ = static_cast<size_t>(budgetFrames_ * ow * oh * 4);
     glyphs_.newDraw(static_cast<size_t>(kGlyphBudgetFrames * ow * oh * 4));
     ++drawCount_;
@@ -235,9 +237,10 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
     canvas_.clear(SDL_Color{0, 0, 0, 255});
     adoptPrefetched();
     if (eng::DisplayObject* root = stage.root()) {
-        drawObject(*root, Affine{sx_, 0, 0, sy_, 0, 0}, 1.0, stage);
+        drawObject(*root, Affine{sx_, 0, 0, sy_, double(view_.x), double(view_.y)}, 1.0, stage);
         if (!stage.animating()) readyTheRest(*root);
     }
+    drawBars();
     // Old rasterisations no longer on the stage are of no more use.
     for (auto it = stale_.begin(); it != stale_.end();) {
         if (it->second.drawnIn == drawCount_) {
@@ -274,10 +277,48 @@ void Painter::readyTheRest(const eng::DisplayObject& root) {
 
 using eng::DisplayObject;
 
+namespace {
+
+// How many things the object and what is below it draw, counted up to `enough`.
+int parts(const DisplayObject& o, int enough) {
+    if (!o.visible || o.alpha <= 0) return 0;
+    int n = 0;
+    if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
+        n += !b->picture().empty();
+        n += !b->caption.empty();
+    } else if (auto* c = dynamic_cast<const eng::Clip*>(&o)) {
+        n += !c->picture().empty();
+    } else if (dynamic_cast<const eng::Shape*>(&o)) {
+        n += 1;
+    } else if (auto* t = dynamic_cast<const eng::TextField*>(&o)) {
+        n += !t->text.empty() || !t->composition.empty();  // its glyphs do not overlap
+    }
+    for (auto& child : o.children()) {
+        if (n >= enough) break;
+        n += parts(*child, enough - n);
+    }
+    return n;
+}
+
+}  // namespace
+
 void Painter::drawObject(const DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage) {
     if (!o.visible) return;
-    double al = alpha * std::clamp(o.alpha, 0.0, 1.0);
+    double own = std::clamp(o.alpha, 0.0, 1.0);
+    double al = alpha * own;
     if (al <= 0) return;
+    // A see-through object of several parts (a portrait's body, face and hair; a panel and its
+    // text) is faded as one picture: its parts must not show through each other.
+    bool group = own < 1 && canvas_.groups() && parts(o, 2) >= 2;
+    if (group) {
+        canvas_.beginGroup();
+        al = alpha;
+    }
+    drawContent(o, parent, al, stage);
+    if (group) canvas_.endGroup(static_cast<Uint8>(std::lround(own * 255)));
+}
+
+void Painter::drawContent(const DisplayObject& o, const Affine& parent, double al, eng::Stage& stage) {
     Affine m = parent * affineOf(o);
     if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
         if (!b->picture().empty()) drawPicture(b->picture(), 0, 0, m, al);
@@ -361,6 +402,22 @@ void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
     // The em boxes of all lines, centred in the button.
     double firstBaseline = b.h / 2 - (lines - 1) * pitch / 2 + (kEmAscent - 0.5) * b.captionSize;
     drawGlyphRun(lay, lineX, firstBaseline, pitch, b.captionSize, false, b.captionRgba, m, alpha);
+}
+
+// What lies outside the stage (a parked panel, a portrait sliding in) is covered by the bars.
+void Painter::drawBars() {
+    if (!view_.bars()) return;
+    SDL_Color col = colourOf(kBarRgba, 1);
+    auto rect = [&](int x0, int y0, int x1, int y1) {
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_FPoint p[4] = {{float(x0), float(y0)}, {float(x1), float(y0)}, {float(x1), float(y1)}, {float(x0), float(y1)}};
+        canvas_.polygon(p, 4, col);
+    };
+    const StageView& v = view_;
+    rect(0, 0, v.windowW, v.y);
+    rect(0, v.y + v.h, v.windowW, v.windowH);
+    rect(0, v.y, v.x, v.y + v.h);
+    rect(v.x + v.w, v.y, v.windowW, v.y + v.h);
 }
 
 // ---------------------------------------------------------------- primitives

@@ -16,6 +16,7 @@
 #include "canvas.h"
 #include "display.h"
 #include "picture_loader.h"
+#include "stage_view.h"
 #include "stage.h"
 #include "text.h"
 
@@ -31,8 +32,9 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Clears the window and draws the stage's tree, stretched to the renderer's output. `nowMs` is
-    // the wall clock, for settling on a new window size.
+    // Clears the window and draws the stage's tree, as large as the renderer's output holds it with
+    // its proportions kept, centred between bars. `nowMs` is the wall clock, for settling on a
+    // new window size.
     void draw(eng::Stage& stage, double nowMs = 0);
     // A window size change is followed by new rasterisations only once the size has held still
     // this long (0: at once). Until then the old ones are drawn stretched.
@@ -41,6 +43,8 @@ public:
     // for the current size, or a picture the last frame lacked made ready (then it is due at
     // once). Negative when nothing waits.
     double refreshDue();
+    // Where the stage lay in the window at the last draw (its proportions kept, bars around).
+    const StageView& view() const { return view_; }
     // Window pixels per stage pixel at the last draw.
     double scaleX() const { return sx_; }
     double scaleY() const { return sy_; }
@@ -95,6 +99,8 @@ private:
     bool held(const std::string& key, const Picture& p) const;
     void release(Picture& p);
 
+    void drawBars();
+    void drawContent(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
     void drawObject(const eng::DisplayObject& o, const Affine& parent, double alpha, eng::Stage& stage);
     void drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha);
     void drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused);
@@ -113,6 +119,7 @@ private:
     Canvas& canvas_;
     std::string assetDir_;
     GlyphCache& glyphs_;
+    StageView view_;
     double sx_ = 0, sy_ = 0;    // window pixels per stage pixel now
     double rsx_ = 0, rsy_ = 0;  // the scale pictures and glyphs are rasterised at
     double settleMs_ = 0;

@@ -1,12 +1,17 @@
 #include "soft_canvas.h"
 
+#include "band_workers.h"
+#include "damage.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <mutex>
+#include <map>
+#include <set>
+#include <tuple>
 #include <thread>
 
 namespace sdl {
@@ -52,87 +57,13 @@ struct Mod {
     }
 };
 
-// ---------------------------------------------------------------- worker threads
-
-// Runs job(0) … job(count - 1) on the calling thread and the workers together, and returns when
-// all are done. Idle workers sleep on a condition variable.
-class Workers {
-public:
-    explicit Workers(int threads) {
-        for (int k = 1; k < threads; ++k) threads_.emplace_back([this] { loop(); });
-    }
-    ~Workers() {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
-        }
-        wake_.notify_all();
-        for (auto& t : threads_) t.join();
-    }
-    int size() const { return static_cast<int>(threads_.size()) + 1; }
-
-    void run(int count, const std::function<void(int)>& job) {
-        if (threads_.empty() || count <= 1) {
-            for (int k = 0; k < count; ++k) job(k);
-            return;
-        }
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            next_ = 1 << 30;  // a worker late from the last frame finds nothing while this is set up
-            job_.store(&job);
-            count_.store(count);
-            left_ = count;
-            next_ = 0;
-            ++generation_;
-        }
-        wake_.notify_all();
-        work();
-        std::unique_lock<std::mutex> lock(m_);
-        done_.wait(lock, [this] { return left_ == 0; });
-    }
-
-private:
-    void work() {
-        for (;;) {
-            // A worker still here from the last frame may take a job of this one: it reads the
-            // current job, which lives until every job of it is done.
-            int k = next_.fetch_add(1);
-            if (k >= count_.load()) return;
-            (*job_.load())(k);
-            if (left_.fetch_sub(1) == 1) {
-                std::lock_guard<std::mutex> lock(m_);
-                done_.notify_one();
-            }
-        }
-    }
-    void loop() {
-        long seen = 0;
-        for (;;) {
-            {
-                std::unique_lock<std::mutex> lock(m_);
-                wake_.wait(lock, [&] { return stop_ || generation_ != seen; });
-                if (stop_) return;
-                seen = generation_;
-            }
-            work();
-        }
-    }
-
-    std::vector<std::thread> threads_;
-    std::mutex m_;
-    std::condition_variable wake_, done_;
-    std::atomic<const std::function<void(int)>*> job_{nullptr};
-    std::atomic<int> count_{0}, next_{0}, left_{0};
-    long generation_ = 0;
-    bool stop_ = false;
-};
-
 // ---------------------------------------------------------------- operations
 
 struct Op {
-    enum Kind { Fill, Copy, Warp, Poly } kind = Fill;
+    enum Kind { Fill, Copy, Warp, Poly, Group } kind = Fill;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it may touch, end exclusive
-    uint32_t colour = 0;                 // Fill, Poly
+    SDL_Color col{255, 255, 255, 255};   // as asked for (a group's alpha folds into it)
+    uint32_t colour = 0;                 // Fill, Poly: premultiplied
     std::shared_ptr<const std::vector<uint32_t>> pixels;  // Copy, Warp
     int w = 0, h = 0;
     Mod mod;
@@ -140,22 +71,50 @@ struct Op {
     int dx = 0, dy = 0;  // Copy: where the image's first pixel lands
     Affine inv;          // Warp: target pixel to image pixel
     std::vector<SDL_FPoint> points;  // Poly
+    std::shared_ptr<std::vector<Op>> group;  // Group: composed apart, then blended once at mod.ka
+    uint64_t key = 0;    // everything that decides its pixels, for the damage
+    Rect area() const { return Rect{x0, y0, x1, y1}; }
 };
 
+uint64_t keyOf(const Op& op) {
+    KeyMix k;
+    k.add(uint64_t(op.kind)).add(uint64_t(op.x0) << 32 | uint32_t(op.y0)).add(uint64_t(op.x1) << 32 | uint32_t(op.y1));
+    k.add(uint64_t(op.col.r) << 24 | uint64_t(op.col.g) << 16 | uint64_t(op.col.b) << 8 | op.col.a).add(uint64_t(op.blend));
+    switch (op.kind) {
+    case Op::Fill: break;
+    case Op::Copy: k.add(op.pixels.get()).add(uint64_t(op.dx) << 32 | uint32_t(op.dy)); break;
+    case Op::Warp:
+        k.add(op.pixels.get()).add(op.inv.a).add(op.inv.b).add(op.inv.c).add(op.inv.d).add(op.inv.tx).add(op.inv.ty);
+        break;
+    case Op::Poly:
+        for (auto& p : op.points) k.add(double(p.x)).add(double(p.y));
+        break;
+    case Op::Group:
+        for (auto& o : *op.group) k.add(o.key);
+        break;
+    }
+    return k.value();
+}
+
+// Rows of the window, or of a group's layer that covers only its own area.
 struct Target {
     uint32_t* base;
-    int pitch;  // in pixels
-    uint32_t* row(int y) const { return base + static_cast<size_t>(y) * pitch; }
+    int pitch;       // in pixels
+    int ox = 0, oy = 0;  // the pixel at base
+    uint32_t* row(int y) const { return base + static_cast<ptrdiff_t>(y - oy) * pitch - ox; }
 };
 
-void fillRows(const Op& op, const Target& t, int ya, int yb) {
+// Each of these draws the operation on rows ya..yb, columns xa..xb (within its own area). What a
+// pixel gets depends only on the pixel, never on where the rows or columns begin, so a part
+// composed again comes out as it did in the whole frame.
+void fillRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     bool solid = (op.colour >> 24) == 255;
     for (int y = ya; y < yb; ++y) {
         uint32_t* d = t.row(y);
         if (solid)
-            std::fill(d + op.x0, d + op.x1, op.colour);
+            std::fill(d + xa, d + xb, op.colour);
         else
-            for (int x = op.x0; x < op.x1; ++x) d[x] = over(op.colour, d[x]);
+            for (int x = xa; x < xb; ++x) d[x] = over(op.colour, d[x]);
     }
 }
 
@@ -180,13 +139,13 @@ WIDE_ROWS void fadeRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) {
     }
 }
 
-void copyRows(const Op& op, const Target& t, int ya, int yb) {
+void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
-    int n = op.x1 - op.x0;
+    int n = xb - xa;
     bool plain = op.mod.white && op.mod.ka == 256;
     for (int y = ya; y < yb; ++y) {
-        const uint32_t* s = px + static_cast<size_t>(y - op.dy) * op.w + (op.x0 - op.dx);
-        uint32_t* d = t.row(y) + op.x0;
+        const uint32_t* s = px + static_cast<size_t>(y - op.dy) * op.w + (xa - op.dx);
+        uint32_t* d = t.row(y) + xa;
         if (!op.blend && plain) {
             std::memcpy(d, s, n * sizeof(uint32_t));
         } else if (!op.blend) {
@@ -205,16 +164,44 @@ void copyRows(const Op& op, const Target& t, int ya, int yb) {
     }
 }
 
+// A row of a picture stretched only downwards: between two of its rows, then over the target (at
+// alpha k / 256). The same arithmetic as the bilinear sampling below, where every column falls on
+// a texel of its own.
+WIDE_ROWS void lerpRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv, uint32_t k) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = scaled(scaled(r0[x], 256 - fv) + scaled(r1[x], fv), k);
+        d[x] = p + scaled(d[x], 256 - (p >> 24));
+    }
+}
+
 // An upright picture drawn larger or smaller: where each column samples is the same on every row,
 // so it is worked out once per band.
-void stretchRows(const Op& op, const Target& t, int ya, int yb) {
+void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
-    const int w = op.w, h = op.h, n = op.x1 - op.x0;
+    const int w = op.w, h = op.h, n = xb - xa;
     const Affine& m = op.inv;
+    // As wide as its picture (the dialogue box growing taller): each column is a texel's.
+    const bool columnsWhole = m.a == 1 && m.tx == std::round(m.tx) && xa + m.tx >= 0 && xb + m.tx <= w && op.mod.white;
+    if (columnsWhole) {
+        const int u0 = static_cast<int>(xa + m.tx);
+        for (int y = ya; y < yb; ++y) {
+            double v = m.d * (y + 0.5) + m.ty - 0.5;
+            if (v <= -1 || v >= h) continue;
+            int iv = static_cast<int>(v + 1) - 1;
+            uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
+            // Above the first row and below the last lies transparent.
+            thread_local std::vector<uint32_t> none;
+            if (none.size() < static_cast<size_t>(n)) none.assign(n, 0);
+            const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w + u0 : none.data();
+            const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w + u0 : none.data();
+            lerpRow(t.row(y) + xa, r0, r1, n, fv, op.mod.ka);
+        }
+        return;
+    }
     std::vector<int> left(n), right(n);  // texel index or -1
     std::vector<uint32_t> fu(n);
     for (int k = 0; k < n; ++k) {
-        double u = m.a * (op.x0 + k + 0.5) + m.tx - 0.5;
+        double u = m.a * (xa + k + 0.5) + m.tx - 0.5;
         if (u <= -1 || u >= w) {
             left[k] = right[k] = -1;
             continue;
@@ -231,7 +218,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb) {
         uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
         const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w : nullptr;
         const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w : nullptr;
-        uint32_t* d = t.row(y) + op.x0;
+        uint32_t* d = t.row(y) + xa;
         for (int k = 0; k < n; ++k) {
             int i0 = left[k], i1 = right[k];
             if (i0 < 0 && i1 < 0) continue;
@@ -248,9 +235,9 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb) {
 }
 
 // Bilinear sampling with transparent pixels all round, so that edges come out smooth.
-void warpRows(const Op& op, const Target& t, int ya, int yb) {
+void warpRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     if (op.inv.b == 0 && op.inv.c == 0) {
-        stretchRows(op, t, ya, yb);
+        stretchRows(op, t, ya, yb, xa, xb);
         return;
     }
     const uint32_t* px = op.pixels->data();
@@ -260,10 +247,11 @@ void warpRows(const Op& op, const Target& t, int ya, int yb) {
     };
     const Affine& m = op.inv;
     for (int y = ya; y < yb; ++y) {
-        double fx = op.x0 + 0.5, fy = y + 0.5;
-        double u = m.a * fx + m.c * fy + m.tx - 0.5, v = m.b * fx + m.d * fy + m.ty - 0.5;
+        double fy = y + 0.5;
+        double u0 = m.c * fy + m.tx - 0.5, v0 = m.d * fy + m.ty - 0.5;
         uint32_t* d = t.row(y);
-        for (int x = op.x0; x < op.x1; ++x, u += m.a, v += m.b) {
+        for (int x = xa; x < xb; ++x) {
+            double u = m.a * (x + 0.5) + u0, v = m.b * (x + 0.5) + v0;
             if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
             int iu = static_cast<int>(u + 1) - 1, iv = static_cast<int>(v + 1) - 1;  // floor, u > -1
             uint32_t fu = static_cast<uint32_t>((u - iu) * 256), fv = static_cast<uint32_t>((v - iv) * 256);
@@ -277,7 +265,7 @@ void warpRows(const Op& op, const Target& t, int ya, int yb) {
 }
 
 // A convex polygon, row by row: the pixels whose centres lie between its two edges.
-void polyRows(const Op& op, const Target& t, int ya, int yb) {
+void polyRows(const Op& op, const Target& t, int ya, int yb, int xa0, int xb0) {
     const auto& p = op.points;
     bool solid = (op.colour >> 24) == 255;
     for (int y = ya; y < yb; ++y) {
@@ -290,10 +278,44 @@ void polyRows(const Op& op, const Target& t, int ya, int yb) {
             xl = std::min(xl, x), xr = std::max(xr, x);
         }
         if (xl >= xr) continue;
-        int xa = std::max(op.x0, static_cast<int>(std::ceil(xl - 0.5)));
-        int xb = std::min(op.x1, static_cast<int>(std::ceil(xr - 0.5)));
+        int xa = std::max(xa0, static_cast<int>(std::ceil(xl - 0.5)));
+        int xb = std::min(xb0, static_cast<int>(std::ceil(xr - 0.5)));
         uint32_t* d = t.row(y);
         for (int x = xa; x < xb; ++x) d[x] = solid ? op.colour : over(op.colour, d[x]);
+    }
+}
+
+void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth);
+
+// A group's layer for one thread and depth: cleared, its operations composed on it, and the
+// whole blended once.
+void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
+    thread_local std::vector<std::vector<uint32_t>> layers;
+    if (static_cast<int>(layers.size()) <= depth) layers.resize(depth + 1);
+    auto& layer = layers[depth];
+    const int n = area.x1 - area.x0;
+    layer.assign(static_cast<size_t>(n) * (area.y1 - area.y0), 0);
+    Target l{layer.data(), n, area.x0, area.y0};
+    runOps(*op.group, l, area, depth + 1);
+    for (int y = area.y0; y < area.y1; ++y) {
+        if (op.mod.ka == 256)
+            blendRow(t.row(y) + area.x0, l.row(y) + area.x0, n);
+        else
+            fadeRow(t.row(y) + area.x0, l.row(y) + area.x0, n, op.mod.ka);
+    }
+}
+
+void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth) {
+    for (const Op& op : ops) {
+        Rect r = op.area().cut(area);
+        if (r.empty()) continue;
+        switch (op.kind) {
+            case Op::Fill: fillRows(op, t, r.y0, r.y1, r.x0, r.x1); break;
+            case Op::Copy: copyRows(op, t, r.y0, r.y1, r.x0, r.x1); break;
+            case Op::Warp: warpRows(op, t, r.y0, r.y1, r.x0, r.x1); break;
+            case Op::Poly: polyRows(op, t, r.y0, r.y1, r.x0, r.x1); break;
+            case Op::Group: groupRows(op, t, r, depth); break;
+        }
     }
 }
 
@@ -350,12 +372,14 @@ public:
 
     void clear(SDL_Color c) override {
         ops_.clear();  // whatever was drawn before is covered
+        open_.clear();
         outputSize(w_, h_);
         c.a = 255;
         Op op;
         op.kind = Op::Fill;
+        op.col = c;
         op.colour = premultiplied(c);
-        if (bound(op, 0, 0, 1 << 20, 1 << 20)) ops_.push_back(std::move(op));
+        if (bound(op, 0, 0, 1 << 20, 1 << 20)) add(std::move(op));
     }
 
     void image(CanvasImage& img, const Affine& m, SDL_Color col, bool blend) override {
@@ -363,6 +387,7 @@ public:
         Op op;
         op.pixels = img.pixels;
         op.w = img.w, op.h = img.h;
+        op.col = col;
         op.mod = Mod::of(col);
         op.blend = blend;
         if (std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9 && m.a > 0 && m.d > 0) {
@@ -378,14 +403,26 @@ public:
                 // A background that fills the window hides everything drawn before it.
                 if (!blend && op.mod.white && op.mod.ka == 256 && op.x0 == 0 && op.y0 == 0 && op.x1 == w_ &&
                     op.y1 == h_)
-                    ops_.clear();
-                ops_.push_back(std::move(op));
+                    list().clear();
+                add(std::move(op));
                 return;
             }
-            Affine fit{double(X1 - X0) / img.w, 0, 0, double(Y1 - Y0) / img.h, double(X0), double(Y0)};
+            const int dw = static_cast<int>(X1 - X0), dh = static_cast<int>(Y1 - Y0);
+            // Drawn at the same size as in the last frame (a dialogue box taller than its picture):
+            // resampled once and kept, then copied like a picture at its own size.
+            if (auto kept = resampled(op.pixels, img.w, img.h, dw, dh)) {
+                op.kind = Op::Copy;
+                op.pixels = std::move(kept);
+                op.w = dw, op.h = dh;
+                op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
+                op.blend = true;
+                if (bound(op, X0, Y0, X1, Y1)) add(std::move(op));
+                return;
+            }
+            Affine fit{double(dw) / img.w, 0, 0, double(dh) / img.h, double(X0), double(Y0)};
             op.kind = Op::Warp;
             op.inv = fit.inverse();
-            if (bound(op, X0, Y0, X1, Y1)) ops_.push_back(std::move(op));
+            if (bound(op, X0, Y0, X1, Y1)) add(std::move(op));
             return;
         }
         if (!m.invertible()) return;
@@ -399,14 +436,14 @@ public:
         op.kind = Op::Warp;
         op.inv = m.inverse();
         op.blend = true;  // the smoothed edges
-        if (bound(op, std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) + 1, std::ceil(y1) + 1))
-            ops_.push_back(std::move(op));
+        if (bound(op, std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) + 1, std::ceil(y1) + 1)) add(std::move(op));
     }
 
     void polygon(const SDL_FPoint* p, int n, SDL_Color c) override {
         if (n < 3 || c.a == 0) return;
         Op op;
         op.kind = Op::Poly;
+        op.col = c;
         op.colour = premultiplied(c);
         op.points.assign(p, p + n);
         double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
@@ -414,8 +451,39 @@ public:
             x0 = std::min<double>(x0, p[k].x), x1 = std::max<double>(x1, p[k].x);
             y0 = std::min<double>(y0, p[k].y), y1 = std::max<double>(y1, p[k].y);
         }
-        if (bound(op, std::floor(x0), std::floor(y0), std::ceil(x1) + 1, std::ceil(y1) + 1)) ops_.push_back(std::move(op));
+        if (bound(op, std::floor(x0), std::floor(y0), std::ceil(x1) + 1, std::ceil(y1) + 1)) add(std::move(op));
     }
+
+    bool groups() const override { return true; }
+    void beginGroup() override { open_.push_back(std::make_shared<std::vector<Op>>()); }
+    void endGroup(Uint8 alpha) override {
+        if (open_.empty()) return;
+        auto inner = std::move(open_.back());
+        open_.pop_back();
+        if (inner->empty() || alpha == 0) return;
+        // One part alone blends the same whether faded as a whole or by itself.
+        if (inner->size() == 1 && (*inner)[0].kind != Op::Group) {
+            Op op = std::move((*inner)[0]);
+            op.col.a = static_cast<Uint8>((op.col.a * alpha + 127) / 255);
+            if (op.col.a == 0) return;
+            op.mod = Mod::of(op.col);
+            op.colour = premultiplied(op.col);
+            op.blend = op.blend || op.col.a < 255;
+            add(std::move(op));
+            return;
+        }
+        Op op;
+        op.kind = Op::Group;
+        op.col.a = alpha;
+        op.mod = Mod::of(op.col);
+        Rect all;
+        for (auto& o : *inner) all = all.joined(o.area());
+        op.x0 = all.x0, op.y0 = all.y0, op.x1 = all.x1, op.y1 = all.y1;
+        op.group = std::move(inner);
+        add(std::move(op));
+    }
+
+    void redrawAll() override { whole_ = true; }
 
     void flush() override {
         SDL_Surface* s = surface();
@@ -423,41 +491,82 @@ public:
             ops_.clear();
             return;
         }
+        open_.clear();
         bool direct = s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000u &&
                       s->format->Gmask == 0x0000FF00u && s->format->Bmask == 0x000000FFu;
+        const int H = s->h, W = s->w;
+        const Rect all{0, 0, W, H};
+        // What changed since the last frame, unless the surface is new or resized (its pixels
+        // are then not the last frame's), or so much changed that the whole is as cheap.
+        std::vector<Drawn> drawn;
+        drawn.reserve(ops_.size());
+        for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area()});
+        std::vector<Rect> damage;
+        bool whole = whole_ || s != lastSurface_ || W != lastW_ || H != lastH_ || (!direct && spare_.empty());
+        if (!whole) {
+            damage = damageBetween(drawn_, drawn);
+            long area = 0;
+            for (auto& r : damage) area += r.area();
+            if (area * 10 > static_cast<long>(W) * H * 6) whole = true;
+        }
+        if (whole) damage.assign(1, all);
+        if (const char* logPath = std::getenv("ORROWEN_DAMAGE_LOG")) {
+            static FILE* log = std::fopen(logPath, "a");
+            long area = 0;
+            for (auto& r : damage) area += r.area();
+            std::fprintf(log, "damage whole=%d rects=%zu area=%.3f ops=%zu", whole, damage.size(), double(area) / (double(W) * H), drawn.size());
+            for (auto& r : damage) std::fprintf(log, " [%d,%d %dx%d]", r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            std::fprintf(log, "\n");
+        }
+        drawn_ = std::move(drawn);
+        lastSurface_ = s, lastW_ = W, lastH_ = H;
+        whole_ = false;
+
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         Target t{};
         if (direct) {
             t = Target{static_cast<uint32_t*>(s->pixels), s->pitch / 4};
         } else {
-            spare_.resize(static_cast<size_t>(s->w) * s->h);
-            t = Target{spare_.data(), s->w};
+            spare_.resize(static_cast<size_t>(W) * H);
+            t = Target{spare_.data(), W};
         }
-        const int H = s->h, W = s->w;
-        const int bands = std::min(H, workers_.size() * 4);
-        const int step = (H + bands - 1) / std::max(1, bands);
-        workers_.run(bands, [&](int k) {
-            int ya = k * step, yb = std::min(H, ya + step);
-            for (const Op& op : ops_) {
-                int a = std::max(ya, op.y0), b = std::min(yb, op.y1);
-                if (a >= b || op.x0 >= std::min(W, op.x1)) continue;
-                switch (op.kind) {
-                    case Op::Fill: fillRows(op, t, a, b); break;
-                    case Op::Copy: copyRows(op, t, a, b); break;
-                    case Op::Warp: warpRows(op, t, a, b); break;
-                    case Op::Poly: polyRows(op, t, a, b); break;
-                }
-            }
-        });
+        // The damage in bands of rows, about four for each thread in all.
+        std::vector<Rect> jobs;
+        long rows = 0;
+        for (auto& r : damage) rows += r.y1 - r.y0;
+        const int step = static_cast<int>(std::max<long>(8, (rows + workers_.size() * 4 - 1) / (workers_.size() * 4)));
+        for (auto& r : damage)
+            for (int y = r.y0; y < r.y1; y += step) jobs.push_back(Rect{r.x0, y, r.x1, std::min(r.y1, y + step)});
+        workers_.run(static_cast<int>(jobs.size()), [&](int k) { runOps(ops_, t, jobs[k], 0); });
         if (!direct)
-            SDL_ConvertPixels(W, H, SDL_PIXELFORMAT_ARGB8888, spare_.data(), W * 4, s->format->format, s->pixels, s->pitch);
+            for (auto& r : damage)
+                SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_ARGB8888, spare_.data() + static_cast<size_t>(r.y0) * W + r.x0,
+                                  W * 4, s->format->format,
+                                  static_cast<uint8_t*>(s->pixels) + r.y0 * s->pitch + r.x0 * s->format->BytesPerPixel, s->pitch);
         if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+        for (auto& r : damage) shown_.push_back(SDL_Rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        // The last frame's operations are kept for the next one's damage: their pictures with them,
+        // so no new picture can take the place of one it knew.
+        last_.swap(ops_);
         ops_.clear();
+        // Stretches not drawn in this frame are let go; this frame's are looked for in the next.
+        for (auto it = resampled_.begin(); it != resampled_.end();)
+            it = it->second.used == frame_ ? std::next(it) : resampled_.erase(it);
+        stretchedLast_.swap(stretchedNow_);
+        stretchedNow_.clear();
+        ++frame_;
     }
 
     void present() override {
         flush();
-        if (window_) SDL_UpdateWindowSurface(window_);
+        if (window_ && !shown_.empty()) {
+            bool whole = shown_.size() == 1 && shown_[0].w == lastW_ && shown_[0].h == lastH_;
+            if (whole)
+                SDL_UpdateWindowSurface(window_);
+            else
+                SDL_UpdateWindowSurfaceRects(window_, shown_.data(), static_cast<int>(shown_.size()));
+        }
+        shown_.clear();
     }
 
     bool read(SDL_Surface* out) override {
@@ -486,6 +595,40 @@ private:
     }
     SDL_Surface* surface() const { return window_ ? SDL_GetWindowSurface(window_) : target_; }
 
+    // An upright picture stretched to dw x dh, kept from the last frame or made now when the
+    // last frame stretched it so too; null for a stretch not seen before (a size in motion) or
+    // too large to keep.
+    std::shared_ptr<const std::vector<uint32_t>> resampled(const std::shared_ptr<const std::vector<uint32_t>>& src, int w, int h,
+                                                           int dw, int dh) {
+        constexpr long kMostPixels = 4 << 20;
+        Stretch key{src.get(), dw, dh};
+        auto it = resampled_.find(key);
+        if (it != resampled_.end()) {
+            it->second.used = frame_;
+            return it->second.pixels;
+        }
+        bool again = stretchedLast_.count(key) > 0;
+        stretchedNow_.insert(key);
+        if (!again || static_cast<long>(dw) * dh > kMostPixels) return nullptr;
+        auto out = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dw) * dh, 0u);
+        Op op;
+        op.kind = Op::Warp;
+        op.pixels = src;
+        op.w = w, op.h = h;
+        op.inv = Affine{double(dw) / w, 0, 0, double(dh) / h, 0, 0}.inverse();
+        op.x1 = dw, op.y1 = dh;
+        stretchRows(op, Target{out->data(), dw}, 0, dh, 0, dw);  // over nothing: the sampled pixels themselves
+        resampled_[key] = Resample{src, out, frame_};
+        return out;
+    }
+
+    // Where drawing goes now: the innermost open group, or the frame.
+    std::vector<Op>& list() { return open_.empty() ? ops_ : *open_.back(); }
+    void add(Op&& op) {
+        op.key = keyOf(op);
+        list().push_back(std::move(op));
+    }
+
     // Clips the operation's reach to the target; false when nothing of it is inside.
     bool bound(Op& op, double x0, double y0, double x1, double y1) {
         if (w_ <= 0) outputSize(w_, h_);
@@ -497,12 +640,33 @@ private:
         return op.x0 < op.x1 && op.y0 < op.y1;
     }
 
+    struct Stretch {
+        const void* src;
+        int w, h;
+        bool operator<(const Stretch& o) const { return std::tie(src, w, h) < std::tie(o.src, o.w, o.h); }
+    };
+    struct Resample {
+        std::shared_ptr<const std::vector<uint32_t>> src;  // held, so that no other picture takes its place
+        std::shared_ptr<const std::vector<uint32_t>> pixels;
+        uint64_t used = 0;
+    };
+    std::map<Stretch, Resample> resampled_;
+    std::set<Stretch> stretchedLast_, stretchedNow_;
+    uint64_t frame_ = 1;
+
     SDL_Window* window_;
     SDL_Surface* target_;
-    Workers workers_;
+    BandWorkers workers_;
     std::vector<Op> ops_;
+    std::vector<std::shared_ptr<std::vector<Op>>> open_;  // groups begun and not ended, innermost last
+    std::vector<Op> last_;                                // the last frame's, holding its pictures
+    std::vector<Drawn> drawn_;                            // what the last frame drew, for the damage
+    std::vector<SDL_Rect> shown_;                         // composed since the last present
     std::vector<uint32_t> spare_;  // for a target whose pixels are not laid out as ours
     int w_ = 0, h_ = 0;            // the target's size when this frame began
+    SDL_Surface* lastSurface_ = nullptr;
+    int lastW_ = 0, lastH_ = 0;
+    bool whole_ = true;
 };
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "mixer_audio.h"
 #include "painter.h"
 #include "picture_sizes.h"
+#include "stage_view.h"
 #include "text.h"
 #include "utf8.h"
 
@@ -103,19 +104,20 @@ struct Session {
         SDL_Quit();
     }
 
-    // Stage point of a window point.
-    void toStage(int wx, int wy, double& x, double& y) const {
+    // Where the stage lies in the window, in the window's own units (the pointer's).
+    StageView view() const {
         int w = 1, h = 1;
         SDL_GetWindowSize(window, &w, &h);
-        x = (wx + 0.5) * stage.width / std::max(1, w);
-        y = (wy + 0.5) * stage.height / std::max(1, h);
+        return StageView::fit(w, h, stage.width, stage.height);
     }
+
+    // Stage point of a window point. In the bars it lies outside the stage, where the pointer is
+    // over nothing (the stage's hit test takes only points on it).
+    void toStage(int wx, int wy, double& x, double& y) const { view().toStage(wx + 0.5, wy + 0.5, x, y); }
 
     // Where the input method should put its candidate window: under the focused field.
     void placeTextInput(eng::TextField* f) {
-        int w = 1, h = 1;
-        SDL_GetWindowSize(window, &w, &h);
-        double kx = w / stage.width, ky = h / stage.height;
+        StageView v = view();
         double xs[4] = {0, f->w, 0, f->w}, ys[4] = {0, 0, f->h, f->h};
         double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
         for (int i = 0; i < 4; ++i) {
@@ -123,8 +125,8 @@ struct Session {
             f->localToGlobal(px, py);
             x0 = std::min(x0, px), x1 = std::max(x1, px), y0 = std::min(y0, py), y1 = std::max(y1, py);
         }
-        SDL_Rect r{static_cast<int>(x0 * kx), static_cast<int>(y0 * ky), static_cast<int>((x1 - x0) * kx),
-                   static_cast<int>((y1 - y0) * ky)};
+        SDL_Rect r{static_cast<int>(v.x + x0 * v.scale), static_cast<int>(v.y + y0 * v.scale),
+                   static_cast<int>((x1 - x0) * v.scale), static_cast<int>((y1 - y0) * v.scale)};
         SDL_SetTextInputRect(&r);
     }
 
@@ -155,9 +157,13 @@ struct Session {
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
                 if (auto* f = stage.focus()) placeTextInput(f);
+                canvas->redrawAll();
                 return true;
             default:
-                return true;  // exposed, shown, restored…: draw again
+                // Exposed, shown, restored…: what the window showed may be gone, so all of it is
+                // drawn and shown again, not only what changed.
+                canvas->redrawAll();
+                return true;
             }
         case SDL_MOUSEMOTION:
             toStage(e.motion.x, e.motion.y, x, y);
@@ -174,6 +180,11 @@ struct Session {
                 stage.pointerUp();
             return true;
         case SDL_MOUSEWHEEL: {
+            // Turned over a bar it is turned over nothing of the stage (SDL tells the pointer's
+            // place with the wheel since 2.26; before, the last move's place stands).
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+            if (!view().toStage(e.wheel.mouseX + 0.5, e.wheel.mouseY + 0.5, x, y)) return false;
+#endif
             int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             stage.wheel(notches);
             return notches != 0;
@@ -193,7 +204,7 @@ struct Session {
                     f->text = eng::utf8::prefix(f->text, n - 1);
                     eng::Event ev{eng::Ev::TextInput, f, nullptr, stage.pointerX(), stage.pointerY(), 0};
                     f->dispatch(ev);
-                    eng::Stage::touch();
+                    stage.markDirty();
                     return true;
                 }
             }

@@ -34,6 +34,8 @@ protected:
 
     void SetUp() override {
         auto& data = sharedData();
+        // A test of the picture registry run in the same process may have emptied it since.
+        if (!eng::pictures::known("bg/公司前台")) eng::pictures::registerFolder(ORROWEN_SOURCE_ASSETS);
         GameConfig config{ORROWEN_SOURCE_ASSETS, dataDir()};
         root = MainStage::start(stage, config, data, &trace);
         stage.advance(0);

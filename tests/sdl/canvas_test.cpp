@@ -107,6 +107,11 @@ TEST(SoftCanvas, DrawsLikeTheRenderer) {
              double a = 30 * M_PI / 180;
              c.image(i, {std::cos(a) * 2, std::sin(a) * 2, -std::sin(a) * 2, std::cos(a) * 2, 140, 30}, kWhite, true);
          }, 1.2, 255},
+        {"stretched downwards only", [](sdl::Canvas& c, sdl::CanvasImage& i) { c.image(i, {1, 0, 0, 1.6, 30, 20}, kWhite, true); },
+         1.0, 255},
+        {"stretched downwards, faded", [](sdl::Canvas& c, sdl::CanvasImage& i) {
+             c.image(i, {1, 0, 0, 1.6, 30, 20}, {255, 255, 255, 140}, true);
+         }, 1.0, 255},
         {"mirrored", [](sdl::Canvas& c, sdl::CanvasImage& i) { c.image(i, {2, 0, 0, -2, 60, 150}, kWhite, true); }, 1.0, 255},
         {"sheared", [](sdl::Canvas& c, sdl::CanvasImage& i) { c.image(i, {2, 0, 1, 2, 60, 40}, kWhite, true); }, 1.2, 255},
         {"shapes", [](sdl::Canvas& c, sdl::CanvasImage&) {

@@ -14,6 +14,7 @@
 #include "audio.h"
 #include "pictures.h"
 #include "stage.h"
+#include "stage_view.h"
 #include "text.h"
 #include "utf8.h"
 #include "window_app.h"
@@ -51,14 +52,16 @@ struct Frame {
         auto* p = static_cast<const Uint8*>(s->pixels) + py * s->pitch + px * 4;
         return {p[0], p[1], p[2]};
     }
-    Rgb stage(double x, double y) const {
-        return at(static_cast<int>(x * s->w / stageW), static_cast<int>(y * s->h / stageH));
-    }
+    // Window pixel of a stage point: the stage keeps its proportions, centred between bars.
+    int wx(double x) const { return static_cast<int>(view().x + x * view().scale); }
+    int wy(double y) const { return static_cast<int>(view().y + y * view().scale); }
+    sdl::StageView view() const { return sdl::StageView::fit(s->w, s->h, stageW, stageH); }
+    Rgb stage(double x, double y) const { return at(wx(x), wy(y)); }
     // Pixels brighter than a threshold inside a stage rectangle.
     int bright(double x0, double y0, double x1, double y1, int threshold = 160) const {
         int n = 0;
-        for (int py = static_cast<int>(y0 * s->h / stageH); py < static_cast<int>(y1 * s->h / stageH); ++py)
-            for (int px = static_cast<int>(x0 * s->w / stageW); px < static_cast<int>(x1 * s->w / stageW); ++px) {
+        for (int py = wy(y0); py < wy(y1); ++py)
+            for (int px = wx(x0); px < wx(x1); ++px) {
                 Rgb c = at(px, py);
                 if (c.r > threshold && c.g > threshold && c.b > threshold) ++n;
             }
@@ -144,7 +147,7 @@ struct Window : ::testing::Test {
 
 }  // namespace
 
-TEST_F(Window, DrawsTheTreeStretchedToTheWindow) {
+TEST_F(Window, DrawsTheTreeScaledToTheWindow) {
     add(std::make_shared<Shape>("red", 100, 100, 0xFF0000FF), 100, 100);
     add(clip("test/blue"), 400, 100);
     // Rotated a quarter turn about its origin: the square hangs to the left of the container.
@@ -190,6 +193,74 @@ TEST_F(Window, DrawsTheTreeStretchedToTheWindow) {
         {"right of the shifted picture", 550, 350, {0, 0, 0}},
     };
     for (auto& p : probes) EXPECT_TRUE(near(f.stage(p.x, p.y), p.want, 40)) << p.what;
+}
+
+TEST_F(Window, TheStageKeepsItsProportionsAndClicksInTheBarsHitNothing) {
+    // A square on the stage, and objects parked just off it (right and below), where a stretched
+    // stage would have shown them and a click in a bar would have reached them.
+    auto* target = add(std::make_shared<DisplayObject>("target"), 525, 400);
+    target->setHitArea(0, 0, 100, 100);
+    add(std::make_shared<Shape>("square", 100, 100, 0xFF0000FF), 0, 0, target);
+    auto* right = add(std::make_shared<DisplayObject>("right"), 1151, 0);
+    right->setHitArea(0, 0, 600, 900);
+    add(std::make_shared<Shape>("green", 600, 900, 0x00FF00FF), 0, 0, right);
+    auto* below = add(std::make_shared<DisplayObject>("below"), 0, 901);
+    below->setHitArea(0, 0, 1150, 600);
+    add(std::make_shared<Shape>("green", 1150, 600, 0x00FF00FF), 0, 0, below);
+    std::vector<std::string> clicked;
+    for (auto* o : {target, right, below}) o->on(Ev::Click, "c", [&clicked, o](const Event&) { clicked.push_back(o->name); });
+
+    struct Case {
+        const char* what;
+        int w, h;
+        int barX, barY;  // a window pixel in a bar, over a parked object's place beyond the stage
+    } cases[] = {
+        {"16:9 full screen", 1920, 1080, 1920 - 60, 540},
+        {"4:3", 1024, 768, 1024 - 5, 384},
+        {"tall", 600, 1000, 300, 1000 - 60},
+    };
+    const Rgb bar{0x2B, 0x27, 0x30};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        opt.windowWidth = c.w, opt.windowHeight = c.h;
+        clicked.clear();
+        auto click = [](int x, int y) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = x, e.motion.y = y;
+            SDL_PushEvent(&e);
+            e = SDL_Event{};
+            e.type = SDL_MOUSEBUTTONDOWN;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x, e.button.y = y;
+            SDL_PushEvent(&e);
+            e.type = SDL_MOUSEBUTTONUP;
+            SDL_PushEvent(&e);
+        };
+        sdl::StageView v = sdl::StageView::fit(c.w, c.h, 1150, 900);
+        double t0 = stage.now();
+        later(t0 + 30, [&] { click(c.barX, c.barY); });
+        later(t0 + 60, [&] { click(static_cast<int>(v.x + 575 * v.scale), static_cast<int>(v.y + 450 * v.scale)); });
+        opt.screenshotAtMs = t0 + 100;
+        ASSERT_EQ(runIt(), 0);
+        EXPECT_EQ(clicked, std::vector<std::string>{"target"}) << "the bar's click reached nothing, the square's the square";
+
+        Frame f(opt.screenshotPath);
+        ASSERT_TRUE(f.s);
+        // The square is as wide as it is high, at the scale that fits the whole stage.
+        auto run = [&](int x, int y, int dx, int dy) {
+            int n = 0;
+            for (; x >= 0 && y >= 0 && x < f.s->w && y < f.s->h && near(f.at(x, y), {255, 0, 0}, 60); x += dx, y += dy) ++n;
+            return n;
+        };
+        int cx = f.wx(575), cy = f.wy(450);
+        int across = run(cx, cy, 1, 0) + run(cx - 1, cy, -1, 0), down = run(cx, cy, 0, 1) + run(cx, cy - 1, 0, -1);
+        EXPECT_NEAR(across, down, 1);
+        EXPECT_NEAR(across, 100 * std::min(c.w / 1150.0, c.h / 900.0), 2);
+        EXPECT_TRUE(near(f.at(c.barX, c.barY), bar, 2)) << "the bar hides what is parked beyond the stage";
+        EXPECT_TRUE(near(f.stage(5, 5), {0, 0, 0}, 2)) << "the stage reaches its corner";
+        EXPECT_TRUE(near(f.stage(1145, 895), {0, 0, 0}, 2)) << "and its opposite corner";
+    }
 }
 
 TEST_F(Window, PicturesTurnedMirroredAndShearedAtFullWindowSize) {
@@ -246,7 +317,7 @@ TEST_F(Window, MissingOrBrokenPictureIsAMarkedBoxAndToldOnce) {
     Rgb magenta{255, 0, 255};
     // The cross meets in the middle of the registered size; the outline runs along the edge.
     EXPECT_TRUE(near(f.stage(200, 150), magenta, 60));
-    EXPECT_TRUE(near(f.stage(200, 100.5), magenta, 60));
+    EXPECT_TRUE(near(f.stage(200, 101), magenta, 60));
     EXPECT_TRUE(near(f.stage(150, 110), Rgb{0, 0, 0}, 40));
     EXPECT_TRUE(near(f.stage(532, 132), magenta, 60));
     EXPECT_TRUE(near(f.stage(600, 132), Rgb{0, 0, 0}, 40));  // only 64 wide
@@ -305,11 +376,11 @@ TEST_F(Window, TypingALineRendersEachCharacterOnce) {
 }
 
 TEST_F(Window, InputReachesTheStageInStageCoordinates) {
-    // A window twice as wide as tall: x and y scale differently.
+    // A window twice as wide as tall: the stage fills its height, centred between bars.
     opt.windowWidth = 1000, opt.windowHeight = 500;
     opt.screenshotPath.clear();
     auto b = std::make_shared<Button>("b", 100, 100, "test/blue");
-    auto* button = add(b, 575, 450);  // window (500..587, 250..306)
+    auto* button = add(b, 575, 450);  // window (499..555, 250..305): scale 500 / 900, 180 to the left
     auto f = std::make_shared<TextField>("name", 300, 50, 30);
     f->input = true;
     auto* field = add(f, 100, 100);
@@ -347,6 +418,7 @@ TEST_F(Window, InputReachesTheStageInStageCoordinates) {
         push(k);
         SDL_Event w{};
         w.type = SDL_MOUSEWHEEL;
+        w.wheel.mouseX = 540, w.wheel.mouseY = 280;
         w.wheel.y = 2;
         push(w);
         w.wheel.y = 1;
@@ -380,7 +452,7 @@ TEST_F(Window, InputReachesTheStageInStageCoordinates) {
     });
 
     ASSERT_EQ(runIt(), 0);
-    EXPECT_NEAR(seenX, 540 * 1150 / 1000.0, 2);
+    EXPECT_NEAR(seenX, (540 - 180) * 900 / 500.0, 2);
     EXPECT_NEAR(seenY, 280 * 900 / 500.0, 2);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(keys, (std::vector<int>{32, 'a'}));

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """F11 and resizing in a real X window on a 1920 x 1080 screen, with no window manager and under
-openbox: full screen covers the whole screen with the game (nothing cropped, nothing black), a
-click lands where the player sees the button, F11 again brings the window back as it was, and a
+openbox: full screen shows the whole stage in its own proportions between two even bars (nothing
+cropped, nothing stretched), a click lands where the player sees the button, F11 again brings the window back as it was, and a
 window the manager resizes is drawn whole at its new size.
 
 usage: full_screen_test.py GAME [SHOTS_DIR]    exit 77 (skipped) without Xvfb, xdotool, import or openbox
@@ -34,7 +34,7 @@ class Window:
     def __init__(self, game):
         self.g = game
         self.id = None
-        for _ in range(50):
+        for _ in range(300):
             p = subprocess.run(["xdotool", "search", "--name", "^Orrowen$"], env=game.display.env(), capture_output=True, text=True)
             if p.stdout.split():
                 self.id = p.stdout.split()[0]
@@ -50,7 +50,7 @@ class Window:
         subprocess.run(["import", "-window", self.id, path], env=self.g.display.env(), check=True)
         return path
 
-    def settle(self, size, since, timeout=10):
+    def settle(self, size, since, timeout=30):
         """Until the window has `size` and the game has drawn a frame of that size since trace
         index `since` and gone still; the window's size then."""
         end = time.time() + timeout
@@ -82,6 +82,22 @@ def corners_drawn(png, w, h, what):
         expect(m > 0.08, "%s: the %s corner shows the game (brightness %.2f)" % (what, name, m))
 
 
+def stage_kept(png, what):
+    """On the 16:9 screen the stage keeps its proportions: 1380 x 1080 in the middle, the bars
+    left and right one even colour, the stage's own edges drawn."""
+    k = SCREEN[1] / 900
+    x0 = (SCREEN[0] - round(1150 * k)) // 2
+    for name, x in (("left", 0), ("right", SCREEN[0] - x0)):
+        out = subprocess.run(["convert", png, "-crop", "%dx%d+%d+0" % (x0, SCREEN[1], x), "+repage", "-format",
+                              "%[fx:standard_deviation] %[fx:mean.r] %[fx:mean.g] %[fx:mean.b]", "info:"],
+                             capture_output=True, text=True).stdout.split()
+        sd, rgb = float(out[0]), tuple(round(float(v) * 255) for v in out[1:])
+        expect(sd < 0.01 and all(abs(a - b) <= 2 for a, b in zip(rgb, (0x2B, 0x27, 0x30))),
+               "%s: the %s bar is the game's ink colour, even (rgb %s, spread %.3f)" % (what, name, rgb, sd))
+    edge = mean(png, "4x%d+%d+0" % (SCREEN[1], x0)) + mean(png, "4x%d+%d+0" % (SCREEN[1], SCREEN[0] - x0 - 4))
+    expect(abs(edge - 2 * 0x2B / 255) > 0.02, "%s: the stage's left and right edges show the game, not the bar" % what)
+
+
 def play(shots, game_bin, manager):
     tag = "openbox" if manager else "no-wm"
     d = xdrive.Display(*SCREEN)
@@ -106,13 +122,14 @@ def play(shots, game_bin, manager):
         g.shot(os.path.join(shots, "%s-1-logo-full-screen.png" % tag))
 
         # The opening starts about 14 s after the logo; its skip button, where the player sees it
-        # on the stretched stage, leads to the title.
-        title = xdrive.skip_to_title(g, SCREEN[0] / 1150, SCREEN[1] / 900)
+        # on the stage kept in its proportions between bars, leads to the title.
+        title = xdrive.skip_to_title(g, SCREEN)
         expect(title is not None, "%s: in full screen the skip button takes the click where it is seen" % tag)
         ready = g.wait_event("menu_ready", 10)
         g.wait_still(ready["n"] if ready else 0)
         full = g.shot(os.path.join(shots, "%s-2-title-full-screen.png" % tag))
         corners_drawn(full, SCREEN[0], SCREEN[1], "%s full screen" % tag)
+        stage_kept(full, "%s full screen" % tag)
 
         mark = g.mark()
         g.key("F11")

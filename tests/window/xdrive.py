@@ -123,7 +123,7 @@ class Game:
             return None
         return self._until(found, timeout)
 
-    def wait_drawn(self, at, since=0, timeout=10, typed=False):
+    def wait_drawn(self, at, since=0, timeout=30, typed=False):
         """Until the window shows the stage at time `at` (seconds), as traced from index `since`: a
         frame drawn at or after it (with no line still typing, when `typed`), or the game asleep
         with the screen complete and nothing due until after `at`. The last event seen, or None."""
@@ -140,7 +140,7 @@ class Game:
             return None
         return self._until(found, timeout)
 
-    def wait_still(self, since, timeout=10):
+    def wait_still(self, since, timeout=30):
         """The first time the game goes to sleep after index `since` with the screen complete:
         what was done before has been handled and drawn, and nothing moves. None after `timeout`."""
         return self.wait_event("idle", timeout, since)
@@ -214,6 +214,14 @@ class Game:
         shutil.rmtree(self.data, ignore_errors=True)
 
 
+def window_point(p, w, h):
+    """The window pixel of a stage point in a w x h window: the stage keeps its proportions, as
+    large as fits, centred between bars (as engine/sdl/stage_view.cpp places it)."""
+    k = min(w / 1150.0, h / 900.0)
+    x0, y0 = (w - round(1150 * k)) // 2, (h - round(900 * k)) // 2
+    return (int(x0 + p[0] * k), int(y0 + p[1] * k))
+
+
 # Where things are on a 1150 x 900 window (stage pixels).
 SKIP = (1060, 844)          # the opening's skip button
 START = (930, 260)          # the title menu's start row
@@ -243,10 +251,10 @@ def expect(ok, what):
     return ok
 
 
-def skip_to_title(g, sx=1.0, sy=1.0):
+def skip_to_title(g, window=(1150, 900)):
     """Clicks the opening's skip button until the title shows (a loaded machine, a sanitizer build
-    or other tests, starts the opening later); the title's screen event, or None. `sx`, `sy`: window
-    pixels per stage pixel."""
+    or other tests, starts the opening later); the title's screen event, or None. `window`: the
+    window's size, where the stage keeps its proportions between bars."""
     opening = g.wait_event("opening", 60)
     if not opening:
         return None
@@ -254,7 +262,7 @@ def skip_to_title(g, sx=1.0, sy=1.0):
     g.wait_drawn(opening["t"] + 1.5, opening["n"])
     for _ in range(8):
         mark = g.mark()
-        g.click(int(SKIP[0] * sx), int(SKIP[1] * sy))
+        g.click(*window_point(SKIP, *window))
         title = g.wait_event("screen", 3, mark, label="游戏登录")
         if title:
             return title

@@ -4,8 +4,10 @@
 // second; each frame is timed from the start of the draw to the end of the present, in a window of
 // the chosen size with the renderer SDL picks (SDL_RENDER_DRIVER=software for the software one).
 //
-//   orrowen-bench-frame [--size W H] [--frames N] [--all-pictures]
+//   orrowen-bench-frame [--size W H] [--frames N] [--all-pictures] [--typing]
 //
+// With --typing only a line is typed (10 ms a character, so that every frame adds one), over a
+// still scene: the frame of ordinary play, in which only the text changes.
 // Prints one line: renderer, median, p99, max. With --all-pictures every picture of the game is
 // drawn once first (as a play through both chapters and every screen would), and the peak memory
 // of the process is printed with it. BENCH_HIDE=name,name hides top-level objects, to see what
@@ -47,12 +49,13 @@ double pct(std::vector<double> v, double p) {
 
 int main(int argc, char** argv) {
     int w = 1920, h = 1080, frames = 600;
-    bool allPictures = false;
+    bool allPictures = false, typingOnly = false;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--size" && k + 2 < argc) w = std::atoi(argv[++k]), h = std::atoi(argv[++k]);
         else if (a == "--frames" && k + 1 < argc) frames = std::atoi(argv[++k]);
         else if (a == "--all-pictures") allPictures = true;
+        else if (a == "--typing") typingOnly = true;
     }
     std::string assets = findAssetDir(argv[0]);
     GameData data;
@@ -127,6 +130,14 @@ int main(int argc, char** argv) {
         const char* actors[] = {"rcpn_mc", "ldpl_mc", "tstr_mc", "plnr_mc"};
         int cycle = 0;
         auto busy = [&] {
+            if (typingOnly) {
+                root->i = 5 + cycle % 20;
+                auto& row = root->a01[root->i];
+                row.interval = 10;
+                root->文本读出接口(root->a01);
+                ++cycle;
+                return;
+            }
             root->背景CG(backgrounds[cycle % 4]);
             root->地点提示(cycle % 2 ? "公司前台" : "面试区域");
             root->抖动效果(*root->obj("dhk_mc"), 6);

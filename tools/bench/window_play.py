@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A play-through of both chapters in the real window, driven by real X input (xdotool).
 
-usage: window_play.py GAME WIDTH HEIGHT [--timeout SECONDS]
+usage: window_play.py GAME WIDTH HEIGHT [--timeout SECONDS] [--cpu-seconds SECONDS]
 
 Starts its own Xvfb of the window's size, skips the opening, starts a new game, makes a hero
 and then plays as an impatient player would: the space bar about four times a second (it does
@@ -9,7 +9,9 @@ nothing while a line types), and at each turn a click where the first answer of 
 and the first place of a place choice stand, on the shop's exit and on the confirm box's yes
 (none of those places holds anything else that a click changes). Ends when the ending's first
 frame is drawn. Prints one line: `reached=1 seconds=… peak_rss_mb=…` and, from the game's own
-report at exit, where the memory went.
+report at exit, where the memory went. With --cpu-seconds it stops that long after the first line
+instead (at this pace about 0.7 lines a second: 140 s is a hundred lines) and prints the CPU the
+game used meanwhile, `play_cpu_pct=…` (per cent of one core).
 """
 import os
 import re
@@ -51,10 +53,10 @@ def main():
         return 2
     game, w, h = args[0], int(args[1]), int(args[2])
     timeout = float(args[args.index("--timeout") + 1]) if "--timeout" in args else 900
+    cpu_seconds = float(args[args.index("--cpu-seconds") + 1]) if "--cpu-seconds" in args else 0
     d = xdrive.Display(w, h)
     g = xdrive.Game(d, game, size=(w, h), extra_env={"ORROWEN_MEMORY": "1"})
-    kx, ky = w / 1150.0, h / 900.0
-    at = lambda p: (int(p[0] * kx), int(p[1] * ky))  # noqa: E731
+    at = lambda p: xdrive.window_point(p, w, h)  # noqa: E731
     reached, start, breakdown = False, time.time(), {}
     try:
         def until(screen, point, seconds, every=1.0):
@@ -94,9 +96,15 @@ def main():
         for p in (FIRST_ANSWER, FIRST_PLACE, SHOP_EXIT, xdrive.CONFIRM):
             turn += ["mousemove"] + list(at(p)) + ["click", "1"]
         turn += ["key", "space"]
+        hz = os.sysconf("SC_CLK_TCK")
+        cpu0, played = g.cpu_ticks(), time.time()
         while time.time() - start < timeout and g.proc.poll() is None:
             g.xdo(*turn)
             time.sleep(0.25)
+            if cpu_seconds and time.time() - played >= cpu_seconds:
+                print("play_cpu_pct=%.2f seconds=%.0f" % (100.0 * (g.cpu_ticks() - cpu0) / hz / (time.time() - played),
+                                                          time.time() - played), flush=True)
+                return 0
             if any(f[0] == ENDING for f in g.frames()):
                 reached = True
                 break

@@ -1,0 +1,80 @@
+#include "damage.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace sdl {
+
+Rect Rect::cut(const Rect& o) const {
+    return Rect{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Rect Rect::joined(const Rect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return Rect{std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vector<Drawn>& after) {
+    // Each thing drawn now is matched with one drawn before under the same key (the first not
+    // yet taken). Unmatched ones, on either side, are damage. So is a matched one that now comes
+    // before one it used to come after: where the two overlap, their order decided the pixel.
+    std::unordered_map<uint64_t, std::vector<int>> waiting;  // key -> indices before, last first
+    for (int k = static_cast<int>(before.size()) - 1; k >= 0; --k) waiting[before[k].key].push_back(k);
+    std::vector<char> taken(before.size(), 0);
+    std::vector<Rect> out;
+    int latest = -1;
+    for (const Drawn& d : after) {
+        auto it = waiting.find(d.key);
+        if (it == waiting.end() || it->second.empty()) {
+            out.push_back(d.r);
+            continue;
+        }
+        int k = it->second.back();
+        it->second.pop_back();
+        taken[k] = 1;
+        if (k < latest)
+            out.push_back(d.r);
+        else
+            latest = k;
+    }
+    for (size_t k = 0; k < before.size(); ++k)
+        if (!taken[k]) out.push_back(before[k].r);
+    return disjoint(std::move(out));
+}
+
+std::vector<Rect> disjoint(std::vector<Rect> rects, size_t most) {
+    rects.erase(std::remove_if(rects.begin(), rects.end(), [](const Rect& r) { return r.empty(); }), rects.end());
+    // Joining two overlapping rectangles may make the joint one overlap a third: passes go on
+    // until none overlap. Past `most`, the pair whose joint rectangle adds least is joined.
+    for (;;) {
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            std::vector<Rect> out;
+            out.reserve(rects.size());
+            for (const Rect& r : rects) {
+                auto o = std::find_if(out.begin(), out.end(), [&](const Rect& q) { return q.overlaps(r); });
+                if (o == out.end()) {
+                    out.push_back(r);
+                } else {
+                    *o = o->joined(r);
+                    changed = true;
+                }
+            }
+            rects.swap(out);
+        }
+        if (rects.size() <= most) return rects;
+        size_t bi = 0, bj = 1;
+        long best = -1;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                long extra = rects[i].joined(rects[j]).area() - rects[i].area() - rects[j].area();
+                if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+            }
+        rects[bi] = rects[bi].joined(rects[bj]);
+        rects.erase(rects.begin() + static_cast<long>(bj));
+    }
+}
+
+}  // namespace sdl
