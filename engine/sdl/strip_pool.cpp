@@ -1,5 +1,7 @@
 #include "strip_pool.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 
 #ifdef __linux__
@@ -91,6 +93,9 @@ void StripPool::work() {
         }
         takeRank(b->nice);
         runOne(*b);
+        // SDL keeps per-thread memory (its error text) for each thread that calls it until the
+        // thread ends; these threads last as long as the program, so they let it go after each strip.
+        SDL_TLSCleanup();
     }
 }
 

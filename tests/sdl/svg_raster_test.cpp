@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,12 +91,30 @@ TEST(SvgRaster, WhyAPictureCannotBeDrawnComesBackFromWhicheverThreadRasterisedIt
         const char* what;
         int W, H;
     } cases[] = {{"in one piece", 100, 70}, {"in strips", 1000, 700}};
-    for (auto& c : cases) {
-        sdl::SvgRaster r = sdl::rasteriseSvg("this is not a picture", 1000, 700, c.W, c.H);
-        EXPECT_EQ(r.surface, nullptr) << c.what;
-        EXPECT_FALSE(r.error.empty()) << c.what;
-        if (r.surface) SDL_FreeSurface(r.surface);
+    // In a child process: SDL keeps each thread's error text in thread storage that lasts as long
+    // as the thread (the strip pool's, the whole run), which LeakSanitizer would count at exit.
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (auto& c : cases) {
+            sdl::SvgRaster r = sdl::rasteriseSvg("this is not a picture", 1000, 700, c.W, c.H);
+            char told = !r.surface && !r.error.empty() ? 'y' : 'n';
+            if (write(out[1], &told, 1) != 1) _exit(1);
+        }
+        _exit(0);
     }
+    close(out[1]);
+    for (auto& c : cases) {
+        char told = 0;
+        EXPECT_EQ(read(out[0], &told, 1), 1) << c.what;
+        EXPECT_EQ(told, 'y') << c.what << ": no surface, and why";
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 // The strip threads are made once and reused: many pictures, and two asking at once, each get
