@@ -7,13 +7,30 @@
 namespace eng {
 
 namespace {
-AudioOut* out() { return Stage::exists() ? Stage::current().audio : nullptr; }
 constexpr double kFollowMs = 1000.0 / 60;  // how often a moving ducking gain reaches the mixer
 }  // namespace
 
 SoundClip::SoundClip(std::string n, int ch, std::string silence) : Clip(std::move(n), 1), channel_(ch), silence_(std::move(silence)) {
     setLabel(1, silence_);
     mouseEnabled = false;
+}
+
+Stage* SoundClip::where() const {
+    if (Stage* s = stage()) {
+        lastStage_ = s->ref();
+        return s;
+    }
+    return lastStage_.lock().get();
+}
+
+AudioOut* SoundClip::out() const {
+    Stage* s = where();
+    return s ? s->audio : nullptr;
+}
+
+void SoundClip::joinedStage(Stage& s) {
+    lastStage_ = s.ref();
+    Clip::joinedStage(s);
 }
 
 SoundClip::~SoundClip() {
@@ -27,7 +44,8 @@ void SoundClip::addCue(const std::string& label) {
 }
 
 double SoundClip::heardVolume() const {
-    return Stage::exists() ? volume_ * ducking_.gain(Stage::current().now()) : volume_;
+    Stage* s = where();
+    return s ? volume_ * ducking_.gain(s->now()) : volume_;
 }
 
 void SoundClip::setVolume(double v) {
@@ -51,8 +69,9 @@ void SoundClip::stopSpeaking() {
 }
 
 void SoundClip::duckFor(double lengthMs) {
-    if (!Stage::exists()) return;
-    double now = Stage::current().now();
+    Stage* s = where();
+    if (!s) return;
+    double now = s->now();
     if (lengthMs > 0)
         ducking_.voiceStarts(now, lengthMs);
     else
@@ -61,8 +80,9 @@ void SoundClip::duckFor(double lengthMs) {
 }
 
 void SoundClip::followDucking() {
-    if (!Stage::exists()) return;
-    auto& stage = Stage::current();
+    Stage* s = where();
+    if (!s) return;
+    auto& stage = *s;
     // A new voice or a stop changes the curve: the step already waiting for the old one is dropped.
     int mine = ++followGeneration_;
     // While the music rests fully down under a voice nothing changes: the next step is the release.
@@ -70,7 +90,8 @@ void SoundClip::followDucking() {
     stage.clock().at(next, [this, mine] {
         if (mine != followGeneration_) return;
         if (auto* o = out()) o->setVolume(channel_, heardVolume());
-        if (ducking_.moving(Stage::current().now())) followDucking();
+        Stage* now = where();
+        if (now && ducking_.moving(now->now())) followDucking();
     }, weak_from_this());
 }
 

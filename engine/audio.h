@@ -45,14 +45,20 @@ public:
 
 protected:
     void frameChanged(int from, int to) override;
+    void joinedStage(Stage& s) override;
 
 private:
+    // The stage whose sound this clip plays: the one it is on, else the last it was on while that
+    // stage lasts (a clip taken off the tree, or going with it, still stops what it plays).
+    Stage* where() const;
+    AudioOut* out() const;
     void duckFor(double lengthMs);  // on the ducked clip: a voice starts (0: it stops)
     void followDucking();           // keeps the mixer's volume on the ducking curve while it moves
     void stopSpeaking();
 
     int channel_;
     std::string silence_;
+    mutable std::weak_ptr<Stage> lastStage_;
     double volume_ = 1;
     std::weak_ptr<SoundClip> ducks_;
     Ducking ducking_;

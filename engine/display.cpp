@@ -26,8 +26,12 @@ void DisplayObject::insertChild(std::shared_ptr<DisplayObject> c, size_t index) 
     }
     index = std::min(index, children_.size());
     c->parent_ = this;
+    DisplayObject* added = c.get();
     children_.insert(children_.begin() + index, std::move(c));
-    Stage::touch();
+    if (Stage* s = stage()) {
+        s->markDirty();
+        added->joined(*s);
+    }
     childrenChanged();
 }
 
@@ -42,7 +46,7 @@ std::shared_ptr<DisplayObject> DisplayObject::removeChild(DisplayObject* c) {
     auto kept = *it;
     children_.erase(it);
     kept->parent_ = nullptr;
-    Stage::touch();
+    if (Stage* s = stage()) s->markDirty();
     childrenChanged();
     return kept;
 }
@@ -83,6 +87,19 @@ std::string DisplayObject::path() const {
     std::string p = name;
     for (const DisplayObject* a = parent_; a && a->parent_; a = a->parent_) p = a->name + "." + p;
     return p;
+}
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* a = this;
+    while (a->parent_) a = a->parent_;
+    return a->stage_;
+}
+
+void DisplayObject::joined(Stage& s) {
+    joinedStage(s);
+    // A copy: what a clip does on joining may change the list.
+    auto kids = children_;
+    for (auto& c : kids) c->joined(s);
 }
 
 DisplayObject* DisplayObject::top() {
@@ -132,7 +149,7 @@ void DisplayObject::dispatch(Event e) {
         auto s = std::find_if(list.begin(), list.end(), [&](auto& h) { return h.id == id; });
         if (s == list.end()) continue;
         Handler fn = s->fn;  // a copy: the handler may detach itself
-        Stage::touch();
+        if (Stage* s = stage()) s->markDirty();
         fn(e);
     }
 }
@@ -236,7 +253,7 @@ void Clip::arrive(int frame) {
     if (frame == frame_) return;
     int from = frame_;
     frame_ = frame;
-    Stage::touch();
+    if (Stage* s = stage()) s->markDirty();
     auto keep = weak_from_this().lock();
     frameChanged(from, frame);
     enterCurrentFrame();
@@ -276,7 +293,11 @@ void Clip::stop() { playing_ = false; }
 void Clip::play() {
     if (playing_) return;
     playing_ = true;
-    Stage::current().watchPlaying(std::static_pointer_cast<Clip>(shared_from_this()));
+    if (Stage* s = stage()) s->watchPlaying(std::static_pointer_cast<Clip>(shared_from_this()));
+}
+
+void Clip::joinedStage(Stage& s) {
+    if (playing_) s.watchPlaying(std::static_pointer_cast<Clip>(shared_from_this()));
 }
 
 void Clip::tick() {
@@ -310,7 +331,7 @@ TextField::TextField(std::string n, double w_, double h_, int sz, uint32_t c)
 void TextField::type(const std::string& s) {
     std::string next = text + utf8::sanitize(s);
     text = maxChars > 0 ? utf8::prefixUtf16(next, maxChars) : next;
-    Stage::touch();
+    if (Stage* s = stage()) s->markDirty();
 }
 
 Button::Button(std::string n, double w_, double h_, std::string up, std::string over, std::string down)

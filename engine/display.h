@@ -31,6 +31,8 @@ using Handler = std::function<void(const Event&)>;
 // Numeric properties that animations can drive.
 enum class Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha, Frame, Volume };
 
+class Stage;
+
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 public:
     explicit DisplayObject(std::string name = "");
@@ -71,6 +73,9 @@ public:
     T* get(std::string_view path) const { return dynamic_cast<T*>(find(path)); }
     std::string path() const;  // dotted path from the top of the tree, for traces
     DisplayObject* top();
+    // The stage this object is on: the one whose tree (its root, or its key target) this object's
+    // top is; null while it is on none.
+    Stage* stage() const;
 
     // Handlers. Attaching a key that is already attached to the event does nothing; detaching one
     // that is not attached does nothing.
@@ -93,6 +98,8 @@ public:
 
 protected:
     virtual void childrenChanged() {}
+    // Called on each object of a subtree as it joins a stage's tree.
+    virtual void joinedStage(Stage&) {}
 
 private:
     struct Slot {
@@ -100,7 +107,10 @@ private:
         Handler fn;
         uint64_t id;
     };
+    friend class Stage;
+    void joined(Stage& s);  // this subtree has joined s
     DisplayObject* parent_ = nullptr;
+    Stage* stage_ = nullptr;  // set on the tops of a stage's trees only
     std::vector<std::shared_ptr<DisplayObject>> children_;
     std::map<Ev, std::vector<Slot>> handlers_;
     uint64_t nextId_ = 0;
@@ -145,6 +155,8 @@ public:
 protected:
     // Called when the clip arrives at a frame, before that frame's action.
     virtual void frameChanged(int /*from*/, int /*to*/) {}
+    // A clip told to play while on no stage starts moving once it joins one.
+    void joinedStage(Stage& s) override;
 
 private:
     void arrive(int frame);

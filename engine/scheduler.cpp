@@ -4,68 +4,61 @@
 
 namespace eng {
 
-Scheduler::~Scheduler() {
-    while (!queue_.empty()) {
-        delete queue_.top();
-        queue_.pop();
-    }
+bool Scheduler::Handle::pending() const {
+    auto e = entry_.lock();
+    return e && !e->gone();
 }
 
-uint64_t Scheduler::at(double due, Fn fn) {
-    auto* e = new Entry{std::max(due, now_), ++seq_, std::move(fn), {}, false};
-    queue_.push(e);
-    return e->seq;
+void Scheduler::Handle::cancel() {
+    // What the call holds is let go when the queue reaches it, never from inside this call: it
+    // may hold the very object that is cancelling it.
+    if (auto e = entry_.lock()) e->cancelled = true;
+    entry_.reset();
 }
 
-uint64_t Scheduler::at(double due, Fn fn, std::weak_ptr<void> alive) {
-    auto* e = new Entry{std::max(due, now_), ++seq_, std::move(fn), std::move(alive), true};
-    queue_.push(e);
-    return e->seq;
+Scheduler::Handle Scheduler::push(double due, Fn fn, std::weak_ptr<void> alive, bool guarded) {
+    auto e = std::make_shared<Entry>(Entry{std::max(due, now_), ++seq_, std::move(fn), std::move(alive), guarded});
+    Handle h(e);
+    queue_.push(std::move(e));
+    return h;
 }
 
-void Scheduler::cancel(uint64_t id) {
-    auto it = std::lower_bound(cancelled_.begin(), cancelled_.end(), id);
-    if (it == cancelled_.end() || *it != id) cancelled_.insert(it, id);
+Scheduler::Handle Scheduler::at(double due, Fn fn) { return push(due, std::move(fn), {}, false); }
+
+Scheduler::Handle Scheduler::at(double due, Fn fn, std::weak_ptr<void> alive) {
+    return push(due, std::move(fn), std::move(alive), true);
 }
 
-void Scheduler::dropCancelled() const {
-    auto* self = const_cast<Scheduler*>(this);
-    while (!queue_.empty()) {
-        Entry* e = queue_.top();
-        auto it = std::lower_bound(self->cancelled_.begin(), self->cancelled_.end(), e->seq);
-        bool isCancelled = it != self->cancelled_.end() && *it == e->seq;
-        bool dead = e->guarded && e->alive.expired();
-        if (!isCancelled && !dead) return;
-        if (isCancelled) self->cancelled_.erase(it);
-        queue_.pop();
-        delete e;
-    }
+void Scheduler::dropGone() const {
+    while (!queue_.empty() && queue_.top()->gone()) queue_.pop();
 }
 
 void Scheduler::advanceTo(double t, const Fn& beforeEach) {
     for (;;) {
-        dropCancelled();
+        dropGone();
         if (queue_.empty() || queue_.top()->due > t) break;
-        Entry* e = queue_.top();
+        // Out of the queue before it runs: its handle is no longer pending while it runs.
+        std::shared_ptr<Entry> e = queue_.top();
         queue_.pop();
         now_ = std::max(now_, e->due);
-        std::unique_ptr<Entry> owned(e);
         if (beforeEach) beforeEach();
-        // Re-check: beforeEach may have released the guarded object.
-        if (e->guarded && e->alive.expired()) continue;
+        // Re-check: beforeEach may have released the guarded object, or cancelled the call.
+        if (e->gone()) continue;
         auto keep = e->alive.lock();
-        e->fn();
+        Fn fn = std::move(e->fn);
+        e.reset();
+        fn();
     }
     if (t > now_) now_ = t;
 }
 
 double Scheduler::nextDue() const {
-    dropCancelled();
+    dropGone();
     return queue_.empty() ? -1 : queue_.top()->due;
 }
 
 bool Scheduler::empty() const {
-    dropCancelled();
+    dropGone();
     return queue_.empty();
 }
 

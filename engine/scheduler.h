@@ -11,16 +11,32 @@
 namespace eng {
 
 class Scheduler {
+    struct Entry;
+
 public:
     using Fn = std::function<void()>;
+
+    // A call asked for. It knows whether the call is still to come; cancelling it is nothing once
+    // it has run, been cancelled or been dropped, and leaves nothing behind in the scheduler.
+    class Handle {
+    public:
+        Handle() = default;
+        // Asked for, and not yet run, cancelled or dropped for an owner that is gone.
+        bool pending() const;
+        void cancel();
+
+    private:
+        friend class Scheduler;
+        explicit Handle(std::weak_ptr<Entry> e) : entry_(std::move(e)) {}
+        std::weak_ptr<Entry> entry_;  // the queue owns the entry until it runs or is let go
+    };
 
     double now() const { return now_; }
 
     // Runs fn at `due` (never before now). `alive` guards the call: once it has expired the call
     // is dropped, so nothing fires for an object that is gone.
-    uint64_t at(double due, Fn fn);
-    uint64_t at(double due, Fn fn, std::weak_ptr<void> alive);
-    void cancel(uint64_t id);
+    Handle at(double due, Fn fn);
+    Handle at(double due, Fn fn, std::weak_ptr<void> alive);
 
     // Runs every due call up to and including time t, in time order (ties in the order they were
     // asked for), then sets now to t. `beforeEach` runs before each call with the clock at its time.
@@ -28,6 +44,8 @@ public:
     // Time of the earliest pending call, or a negative number when nothing is pending.
     double nextDue() const;
     bool empty() const;
+    // Calls held in the queue, cancelled ones not yet let go included (for tests).
+    size_t held() const { return queue_.size(); }
 
 private:
     struct Entry {
@@ -36,20 +54,22 @@ private:
         Fn fn;
         std::weak_ptr<void> alive;
         bool guarded;
+        bool cancelled = false;
+        bool gone() const { return cancelled || (guarded && alive.expired()); }
     };
     struct Later {
-        bool operator()(const Entry* a, const Entry* b) const {
+        bool operator()(const std::shared_ptr<Entry>& a, const std::shared_ptr<Entry>& b) const {
             return a->due != b->due ? a->due > b->due : a->seq > b->seq;
         }
     };
-    void dropCancelled() const;
+    Handle push(double due, Fn fn, std::weak_ptr<void> alive, bool guarded);
+    // Lets go of cancelled and dropped calls at the front, so that the front is the next to run.
+    // Nothing a caller can see changes, hence const.
+    void dropGone() const;
 
     double now_ = 0;
     uint64_t seq_ = 0;
-    mutable std::priority_queue<Entry*, std::vector<Entry*>, Later> queue_;
-    std::vector<uint64_t> cancelled_;  // sorted
-public:
-    ~Scheduler();
+    mutable std::priority_queue<std::shared_ptr<Entry>, std::vector<std::shared_ptr<Entry>>, Later> queue_;
 };
 
 }  // namespace eng

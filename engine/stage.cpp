@@ -8,10 +8,6 @@
 
 namespace eng {
 
-namespace {
-Stage* g_current = nullptr;
-}
-
 // ---------------------------------------------------------------- Timer
 
 void Timer::start() {
@@ -27,7 +23,7 @@ void Timer::start() {
 void Timer::stop() {
     if (!running_) return;
     running_ = false;
-    stage_.clock_.cancel(entry_);
+    entry_.cancel();
     auto& list = stage_.timers_;
     auto self = shared_from_this();
     list.erase(std::remove(list.begin(), list.end(), self), list.end());
@@ -49,7 +45,7 @@ void Timer::schedule() {
         } else {
             t->schedule();
         }
-        Stage::touch();
+        t->stage_.markDirty();
         if (t->onTick) t->onTick(*t);
     }, weak);
 }
@@ -57,27 +53,31 @@ void Timer::schedule() {
 // ---------------------------------------------------------------- Stage
 
 Stage::Stage(double w, double h, double f)
-    : width(w), height(h), fps(f), tweens_(clock_), keys_(std::make_shared<DisplayObject>("stage")) {
-    g_current = this;
+    : width(w), height(h), fps(f), tweens_(clock_), keys_(std::make_shared<DisplayObject>("stage")),
+      self_(this, [](Stage*) {}) {
+    keys_->stage_ = this;
 }
 
 Stage::~Stage() {
     // Timers and tweens may hold callbacks into the tree; drop them before the tree goes.
     for (auto& t : timers_) t->running_ = false;
     timers_.clear();
+    // The tree goes while the stage is still whole: what it holds may stop its sound on the way.
+    std::weak_ptr<DisplayObject> root = root_;
     root_.reset();
-    if (g_current == this) g_current = nullptr;
-}
-
-Stage& Stage::current() { return *g_current; }
-bool Stage::exists() { return g_current != nullptr; }
-void Stage::touch() {
-    if (g_current) g_current->dirty_ = true;
+    if (auto kept = root.lock()) kept->stage_ = nullptr;  // held elsewhere: on no stage now
+    keys_->stage_ = nullptr;
+    self_.reset();
 }
 
 void Stage::setRoot(std::shared_ptr<DisplayObject> root) {
+    if (root_) root_->stage_ = nullptr;
     root_ = std::move(root);
-    touch();
+    if (root_) {
+        root_->stage_ = this;
+        root_->joined(*this);
+    }
+    markDirty();
 }
 
 std::shared_ptr<Timer> Stage::timer(double delayMs, int repeat, std::function<void(Timer&)> onTick) {
@@ -96,16 +96,16 @@ std::shared_ptr<Timer> Stage::timer(double delayMs, int repeat, std::function<vo
 
 // A timed call may change anything on the stage, so it asks for a new frame.
 void Stage::after(double delayMs, std::function<void()> fn) {
-    clock_.at(now() + delayMs, [fn = std::move(fn)] {
+    clock_.at(now() + delayMs, [this, fn = std::move(fn)] {
         fn();
-        touch();
+        markDirty();
     });
 }
 
 void Stage::after(double delayMs, std::function<void()> fn, std::weak_ptr<void> owner) {
-    clock_.at(now() + delayMs, [fn = std::move(fn)] {
+    clock_.at(now() + delayMs, [this, fn = std::move(fn)] {
         fn();
-        touch();
+        markDirty();
     }, std::move(owner));
 }
 
@@ -270,7 +270,7 @@ void Stage::pointerMove(double x, double y) {
         root_->dispatch(e);
     }
     hover(hitTest(x, y));
-    touch();
+    markDirty();
 }
 
 void Stage::pointerDown() {
@@ -321,7 +321,7 @@ void Stage::setFocus(TextField* f) {
     if (old) old->composition.clear();
     focus_ = f ? std::static_pointer_cast<TextField>(f->shared_from_this()) : std::weak_ptr<TextField>{};
     if (onFocusChange) onFocusChange(f);
-    touch();
+    markDirty();
 }
 
 void Stage::textInput(const std::string& s) {
@@ -337,7 +337,7 @@ void Stage::textInput(const std::string& s) {
 void Stage::setComposition(const std::string& s) {
     if (TextField* f = focus()) {
         f->composition = utf8::sanitize(s);
-        touch();
+        markDirty();
     }
 }
 
@@ -376,13 +376,18 @@ bool ownArea(const DisplayObject& o, double& x0, double& y0, double& x1, double&
 }
 }  // namespace
 
-bool Stage::clickObject(DisplayObject& o) {
+bool Stage::clickPoint(const DisplayObject& o, double& cx, double& cy) const {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ownArea(o, x0, y0, x1, y1);
-    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     o.localToGlobal(cx, cy);
     DisplayObject* hit = hitTest(cx, cy);
-    if (!hit || !o.contains(hit)) return false;
+    return hit && o.contains(hit);
+}
+
+bool Stage::clickObject(DisplayObject& o) {
+    double cx = 0, cy = 0;
+    if (!clickPoint(o, cx, cy)) return false;
     pointerMove(cx, cy);
     bool took = true;
     pointerDown();

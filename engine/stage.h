@@ -36,17 +36,21 @@ private:
     bool hasOwner_ = false;
     bool running_ = false;
     int count_ = 0;
-    uint64_t entry_ = 0;
+    Scheduler::Handle entry_;  // the next tick
 };
 
 class Stage {
 public:
     Stage(double width, double height, double fps = 30);
     ~Stage();
-    static Stage& current();
-    static bool exists();
-    // Marks that something on the stage changed, so the next frame must be drawn.
-    static void touch();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+    // Marks that something on the stage changed, so the next frame must be drawn. Objects reach
+    // their stage through the top of their tree (DisplayObject::stage).
+    void markDirty() { dirty_ = true; }
+    // A reference to this stage that knows when it is gone, for what may outlive it (a panel that
+    // unhooks its key handler as it goes). It expires once the stage's tree has been let go.
+    std::weak_ptr<Stage> ref() const { return self_; }
 
     const double width, height, fps;
 
@@ -104,6 +108,8 @@ public:
     // would. When that point is outside the stage, or something else takes the pointer there, a
     // player could not click the object: nothing is pressed and the result is false.
     bool clickObject(DisplayObject& o);
+    // Where clickObject would press (stage coordinates), and whether a player could click it there.
+    bool clickPoint(const DisplayObject& o, double& x, double& y) const;
     TextField* focus() const { return focus_.lock().get(); }
     void setFocus(TextField* f);
     // Called when input focus moves between text fields (the SDL layer turns text input on/off).
@@ -150,6 +156,7 @@ private:
     std::weak_ptr<TextField> focus_;
     bool dirty_ = true;
     bool quitRequested_ = false;
+    std::shared_ptr<Stage> self_;  // owns nothing: what ref() hands out weak
 };
 
 }  // namespace eng

@@ -8,9 +8,9 @@
 namespace eng {
 
 namespace {
-// Only motion the player can see asks for a new frame.
+// Only motion the player can see asks for a new frame, of the stage it is seen on.
 void touchIfShown(const DisplayObject& o) {
-    if (!Stage::exists() || Stage::current().shows(o)) Stage::touch();
+    if (Stage* s = o.stage(); s && s->shows(o)) s->markDirty();
 }
 }  // namespace
 
@@ -90,8 +90,8 @@ void Tweens::killAll(DisplayObject& o) { kill(o, false); }
 void Tweens::kill(DisplayObject& o, bool managedOnly) {
     auto it = std::remove_if(running_.begin(), running_.end(), [&](const std::shared_ptr<Tween>& t) {
         if (t->key != &o || (managedOnly && !t->managed)) return false;
-        if (t->startEntry) clock_.cancel(t->startEntry);
-        clock_.cancel(t->endEntry);
+        t->startEntry.cancel();
+        t->endEntry.cancel();
         return true;
     });
     running_.erase(it, running_.end());
@@ -115,14 +115,13 @@ void Tweens::update() {
     double now = clock_.now();
     running_.erase(std::remove_if(running_.begin(), running_.end(), [this](auto& t) {
                        if (!t->dropped()) return false;
-                       if (t->startEntry) clock_.cancel(t->startEntry);
-                       clock_.cancel(t->endEntry);
+                       t->startEntry.cancel();
+                       t->endEntry.cancel();
                        return true;
                    }),
                    running_.end());
     // Work on a snapshot: setting a clip's playhead may run frame actions that start tweens.
     auto snapshot = running_;
-    bool seen = false;
     for (auto& t : snapshot) {
         if (!t->started || now < t->start || t->dropped()) continue;
         auto o = t->target.lock();
@@ -131,9 +130,8 @@ void Tweens::update() {
         double k = span > 0 ? (now - t->start) / span : 1.0;
         if (k >= 1) continue;  // the end entry sets the exact final value
         apply(*o, *t, k);
-        if (!seen && (!Stage::exists() || Stage::current().shows(*o))) seen = true;
+        touchIfShown(*o);
     }
-    if (seen) Stage::touch();
 }
 
 bool Tweens::movesShown(const Stage& stage) const {

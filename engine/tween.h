@@ -13,10 +13,9 @@
 
 #include "display.h"
 #include "ease.h"
+#include "scheduler.h"
 
 namespace eng {
-
-class Scheduler;
 
 struct TweenOptions {
     double delay = 0;  // seconds
@@ -68,7 +67,7 @@ private:
         std::weak_ptr<void> owner;
         bool owned = false;
         bool dropped() const { return target.expired() || (owned && owner.expired()); }
-        uint64_t startEntry = 0, endEntry = 0;
+        Scheduler::Handle startEntry, endEntry;
         uint64_t id;
     };
     void begin(Tween& t);

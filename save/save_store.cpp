@@ -79,7 +79,7 @@ std::shared_ptr<SaveStore> SaveStore::open(const std::string& folder, std::ostre
         const char* sep = "";
         for (auto& key : s->unreadable_) report << sep << key, sep = ", ";
         report << "); they are kept as they are and their slots show as damaged.\n";
-        s->notice_ = "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。";
+        s->notice_ = (s->notice_.empty() ? "" : s->notice_ + "\n") + "有存档无法读取，已原样保留；\n相应的栏位显示为“存档损坏”。";
     }
     if (a.failure != Failure::None) s->keepToMemory(a, folder, !existed || !s->setAside_.empty(), heldData, report);
     else if (existed && !s->writable(folder)) s->keepReadOnly(folder, report);

@@ -13,9 +13,11 @@ using namespace eng;
 namespace {
 constexpr double kPanelX = 75, kPanelY = 70;
 constexpr double kCardsX = 26, kCardsY = 150, kStepX = 324, kStepY = 190;
+// The heading is centred on the plate (1000 wide), as the in-game panel's is.
+constexpr double kHeadingW = 400, kHeadingX = 500 - kHeadingW / 2;
 
 PanelEntry loadEntry() {
-    return {{{"mz_txt", -400, 540, 0.2}}, {"fyz_btn", "fyy_btn", "exit_btn"}, {"exit_btn"}};
+    return {{{"mz_txt", -400, kHeadingX, 0.2}}, {"fyz_btn", "fyy_btn", "exit_btn"}, {"exit_btn"}};
 }
 }  // namespace
 
@@ -25,7 +27,7 @@ TitleLoadPanel::TitleLoadPanel(std::string n) : TitlePanel(std::move(n), loadEnt
     auto plate = pictureClip("zzbg_mc", "ui/zzbg_mc", 500, 380);
     plate->picX = -500, plate->picY = -380;
     addChild(plate);
-    auto heading = textField("mz_txt", 540, 40, 340, 64, 40, 0xFFF6E8FF);
+    auto heading = textField("mz_txt", kHeadingX, 40, kHeadingW, 64, 40, 0xFFF6E8FF, Align::Center);
     heading->bold = true;
     heading->wrap = false;
     heading->mouseEnabled = false;

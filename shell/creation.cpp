@@ -72,23 +72,24 @@ Made makeCreationBackdrop(MainStage&, const std::string& n) { return pictureClip
 Made makeMaleFigure(MainStage&, const std::string& n) { return std::make_shared<SexFigure>(n, "male", 330); }
 Made makeFemaleFigure(MainStage&, const std::string& n) { return std::make_shared<SexFigure>(n, "female", 820); }
 
+// A figure's mark stands on the right of its platform, clear of the name field and its dice.
 Made makeMaleMark(MainStage&, const std::string& n) {
     auto m = pictureClip(n, "ui/sgk01_mc", 330, 740);
-    m->picX = -60, m->picY = -20;
+    m->picX = 70, m->picY = -80;
     m->mouseEnabled = false;
     return m;
 }
 
 Made makeFemaleMark(MainStage&, const std::string& n) {
     auto m = pictureClip(n, "ui/sgk02_mc", 820, 740);
-    m->picX = -60, m->picY = -20;
+    m->picX = 70, m->picY = -80;
     m->mouseEnabled = false;
     return m;
 }
 
 Made makeNameField(MainStage&, const std::string& n) {
     // Between the figures, on its own plate (placed just below it).
-    auto f = textField(n, 455, 790, 240, 50, 32, 0x2B2730FF, Align::Center);
+    auto f = textField(n, 445, 790, 260, 50, 32, 0x2B2730FF, Align::Center);
     f->input = true;
     f->mouseEnabled = true;
     f->wrap = false;
@@ -96,12 +97,18 @@ Made makeNameField(MainStage&, const std::string& n) {
 }
 
 Made makeNameFieldPlate(MainStage&, const std::string& n) {
-    auto plate = pictureClip(n, "ui/name_field", 435, 782);
+    auto plate = pictureClip(n, "ui/name_field", 425, 782);
     plate->mouseEnabled = false;
+    // The field's word, left of it.
+    auto label = plate->addChild(textField("sr_label", -84, 8, 72, 40, 28, 0x2B2730FF, Align::Right));
+    label->text = "姓名";
+    label->bold = true;
+    label->wrap = false;
+    label->mouseEnabled = false;
     return plate;
 }
 
-Made makeRandomNameButton(MainStage&, const std::string& n) { return button(n, "ui/sjxm_btn", 715, 790, 56, 56); }
+Made makeRandomNameButton(MainStage&, const std::string& n) { return button(n, "ui/sjxm_btn", 737, 788, 56, 56); }
 
 void MainStage::角色移入(const Event& e) {
     auto* f = figureOf(e);

@@ -8,7 +8,7 @@ namespace game {
 using namespace eng;
 
 MainStage::MainStage(Stage& s, GameConfig c, StoryData st)
-    : Clip("root", 6), stage(s), config(std::move(c)), story(std::move(st)) {
+    : Clip("root", 6), stage(s), config(std::move(c)), story(std::move(st)), stageRef_(s.ref()) {
     setLabel(2, kLogo);
     setLabel(3, kTitle);
     setLabel(4, kCreation);
@@ -22,7 +22,8 @@ MainStage::MainStage(Stage& s, GameConfig c, StoryData st)
 }
 
 MainStage::~MainStage() {
-    if (Stage::exists()) stage.modalLayer = nullptr;
+    // The stage may be gone first (a test's stage on the stack, the root held elsewhere).
+    if (auto s = stageRef_.lock()) s->modalLayer = nullptr;
 }
 
 void MainStage::boot() {

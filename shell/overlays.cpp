@@ -56,8 +56,10 @@ void MainStage::overlayOpened(const std::string& name) {
     }
 }
 
+// The closing walks go by index: a close may register an overlay anew.
 void MainStage::closeOverlaysFor(const std::string& screen) {
-    for (auto& o : overlays.all()) {
+    for (size_t k = 0; k < overlays.all().size(); ++k) {
+        const Overlay o = overlays.all()[k];
         bool belongs = o.screens.empty() ? screen == confirmScreen
                                          : std::find(o.screens.begin(), o.screens.end(), screen) != o.screens.end();
         if (belongs) continue;
@@ -67,8 +69,8 @@ void MainStage::closeOverlaysFor(const std::string& screen) {
 }
 
 void MainStage::closeModalOverlays() {
-    for (auto& o : overlays.all())
-        if (o.modal != Modal::No && o.open()) {
+    for (size_t k = 0; k < overlays.all().size(); ++k)
+        if (const Overlay o = overlays.all()[k]; o.modal != Modal::No && o.open()) {
             note("overlay_closed", "\"name\":" + Trace::quote(o.name));
             o.close();
         }

@@ -20,6 +20,11 @@ namespace {
 constexpr double kPanelX = 75, kPanelY = 70;
 constexpr uint32_t kCream = 0xFFF6E8FF;
 
+// The help page's picture, large and centred under its paragraph; the production panel's picture
+// at the right, as tall as the text beside it, its caption under it.
+constexpr double kHelpPictureX = 500, kHelpPictureScale = 1.15;
+constexpr double kProductionPictureX = 950, kProductionPictureScale = 1.72;
+
 const std::vector<std::string> kAllControls = {"fyz_btn", "fyy_btn", "lhz_btn", "lhy_btn", "exit_btn"};
 
 // Plate, back button and page arrows: what every panel of this screen carries.
@@ -57,12 +62,12 @@ PanelEntry rosterEntry() {
 }
 PanelEntry productionEntry() {
     return {{{"mz_txt", -300, 55, 0.2}, {"xb_txt", -300, 363, 0.2}, {"zy_txt", -300, 473, 0.2}, {"wb_txt", -1100, 55, 0.2},
-             {"lh_mc", 1300, 1000, 1}},
+             {"lh_mc", 1300, kProductionPictureX, 1}},
             kAllControls,
             {"exit_btn"}};
 }
 PanelEntry helpEntry() {
-    return {{{"mz_txt", -300, 55, 0.2}, {"wb_txt", -900, 55, 0.2}, {"lh_mc", 1800, 790, 1}}, kAllControls, {"exit_btn"}};
+    return {{{"mz_txt", -300, 55, 0.2}, {"wb_txt", -900, 55, 0.2}, {"lh_mc", 1800, kHelpPictureX, 1}}, kAllControls, {"exit_btn"}};
 }
 
 std::vector<std::vector<std::string>> rowsOf(const std::string& path, size_t fields) {
@@ -116,6 +121,11 @@ RosterPanel::RosterPanel(std::string n) : TitlePanel(std::move(n), rosterEntry()
     addChild(header("xb_txt", 363, 40, 90, 36));
     addChild(header("zy_txt", 473, 46, 400, 28));
     addChild(body(55, 320));
+    // The portrait stands in a window of lighter blue and behind a sill that hides where the
+    // picture ends; the sill carries the pose arrows and the pose label, under the figure.
+    auto window = addChild(std::make_shared<Shape>("lh_window", 404, 600, 0x9FD3FF38, 18));
+    window->x = 394, window->y = 124;
+    window->mouseEnabled = false;
     // RosterPortraits: one sub-clip per character, one frame per pose; only the first shows.
     auto lh = std::make_shared<Clip>("lh_mc", 1);
     lh->x = 386, lh->y = 128;
@@ -131,14 +141,20 @@ RosterPanel::RosterPanel(std::string n) : TitlePanel(std::move(n), rosterEntry()
         lh->addChild(c);
     }
     addChild(lh);
-    addChild(swayArrow("lhz_btn", "ui/lhz_btn", 400, 660, 44, -10));
-    addChild(swayArrow("lhy_btn", "ui/lhy_btn", 760, 660, 44, +10));
+    auto sill = addChild(std::make_shared<Shape>("lh_sill", 424, 48, 0x1C2947FF, 16));
+    sill->x = 384, sill->y = 700;
+    sill->mouseEnabled = false;
+    auto rim = addChild(std::make_shared<Shape>("lh_rim", 396, 2, 0xFFF6E880));
+    rim->x = 398, rim->y = 700;
+    rim->mouseEnabled = false;
+    addChild(swayArrow("lhz_btn", "ui/lhz_btn", 404, 702, 44, -10));
+    addChild(swayArrow("lhy_btn", "ui/lhy_btn", 744, 702, 44, +10));
     auto turn = addChild(textField("fy_txt", 830, 444, 166, 30, 20, kCream, Align::Center));
     turn->text = "切换角色";
     turn->mouseEnabled = false;
-    // The pose label stands on a small plate of its own over the portrait's lower edge.
+    // The pose label stands on the sill, between the pose arrows.
     auto pose = addChild(std::make_shared<Clip>("lhzs_mc", 1));
-    pose->x = 602, pose->y = 668;
+    pose->x = 596, pose->y = 709;
     pose->mouseEnabled = false;
     pose->mouseChildren = false;
     pose->addChild(std::make_shared<Shape>("plate", 150, 30, 0x1C2947F0, 15))->x = -75;
@@ -206,17 +222,17 @@ void RosterPanel::立绘后页(const Event&) {
 // ---------------------------------------------------------------- how to play
 
 HelpPanel::HelpPanel(std::string n) : TitlePanel(std::move(n), helpEntry()) {
-    addFrame(*this, 560, 520, 826, 520);
+    addFrame(*this, 40, 456, 904, 456);
     addChild(header("mz_txt", 55, 40, 600, 36));
-    addChild(body(55, 390));
+    addChild(body(55, 890));
     auto lh = std::make_shared<Clip>("lh_mc", 6);
     for (int f = 1; f <= 6; ++f) {
         lh->setPicture(f, "ui/help_" + std::to_string(f));
         lh->setLabel(f, kHelpLabels[f - 1]);
     }
-    lh->x = 790, lh->y = 180;
-    lh->picX = -380;
-    lh->scaleX = lh->scaleY = 0.85;
+    lh->x = kHelpPictureX, lh->y = 300;
+    lh->picX = -280;
+    lh->scaleX = lh->scaleY = kHelpPictureScale;
     addChild(lh);
     setAction(1, [this] { firstFrame(); });
 }
@@ -264,16 +280,18 @@ ProductionPanel::ProductionPanel(std::string n) : TitlePanel(std::move(n), produ
     addChild(header("mz_txt", 55, 40, 290, 36));
     addChild(header("xb_txt", 363, 46, 100, 28));
     addChild(header("zy_txt", 473, 46, 400, 28));
-    addChild(body(55, 540));
-    auto lh = pictureClip("lh_mc", "ui/zzxg_lh", 1000, 150);
-    lh->picX = -360;
+    addChild(body(55, 320));
+    auto lh = pictureClip("lh_mc", "ui/zzxg_lh", kProductionPictureX, 150);
+    lh->picX = -320;
+    lh->scaleX = lh->scaleY = kProductionPictureScale;
     addChild(lh);
     // Laid exactly over the picture; it never takes the pointer, so the picture keeps it.
-    auto kb = pictureClip("kb_mc", "ui/kb_mc", 1000, 150);
-    kb->picX = -360;
+    auto kb = pictureClip("kb_mc", "ui/kb_mc", kProductionPictureX, 150);
+    kb->picX = -320;
+    kb->scaleX = kb->scaleY = kProductionPictureScale;
     kb->mouseEnabled = false;
     kb->mouseChildren = false;
-    auto caption = textField("kb_txt", -360, 310, 320, 60, 18, kCream, Align::Center);
+    auto caption = textField("kb_txt", -320, 306, 320, 40, 14, kCream, Align::Center);
     kb->addChild(caption);
     addChild(kb);
     setAction(1, [this] { firstFrame(); });

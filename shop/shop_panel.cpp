@@ -184,7 +184,7 @@ ShopPanel::ShopPanel() : Clip("gmk_mc", 1) {
 }
 
 ShopPanel::~ShopPanel() {
-    if (Stage::exists()) Stage::current().keys().off(Ev::KeyUp, kGuardKey);
+    if (auto stage = guardStage_.lock()) stage->keys().off(Ev::KeyUp, kGuardKey);
 }
 
 void ShopPanel::attach(MainStage& root) {
@@ -258,6 +258,7 @@ void ShopPanel::startGuard() {
     auto& stage = fj01->stage;
     强关侦听();
     std::weak_ptr<DisplayObject> ref = weak_from_this();
+    guardStage_ = stage.ref();
     // Every frame, and also in front of the space bar's own handler: a line that ends typing
     // attaches that handler again, and a key released before the next frame must still do nothing.
     stage.keys().on(Ev::KeyUp, kGuardKey, [ref](const Event&) {

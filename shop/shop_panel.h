@@ -78,6 +78,7 @@ private:
     void startGuard();
     void stopGuard();
     std::shared_ptr<eng::Timer> guard_;
+    std::weak_ptr<eng::Stage> guardStage_;  // where the key guard is hooked, while that stage lasts
     bool open_ = false;
     std::function<void()> afterLeaving_;
 };

@@ -66,14 +66,18 @@ public:
             alpha = 0.8;
             on(Ev::Over, "移入地点选择", [this](const Event&) {
                 wb->visible = plate->visible = true;
-                auto& tw = Stage::current().tweens();
+                Stage* stage = this->stage();
+                if (!stage) return;
+                auto& tw = stage->tweens();
                 tw.fromTo(*this, Prop::Alpha, 0.8, 1, 0.5, Ease::BackOut);
                 tw.fromTo(*this, Prop::ScaleX, 1, 1.2, 0.5, Ease::BackOut);
                 tw.fromTo(*this, Prop::ScaleY, 1, 1.2, 0.5, Ease::BackOut);
             });
             on(Ev::Out, "移出地点选择", [this](const Event&) {
                 wb->visible = plate->visible = false;
-                auto& tw = Stage::current().tweens();
+                Stage* stage = this->stage();
+                if (!stage) return;
+                auto& tw = stage->tweens();
                 tw.fromTo(*this, Prop::Alpha, 1, 0.8, 0.5, Ease::BackOut);
                 tw.fromTo(*this, Prop::ScaleX, 1.2, 1, 0.5, Ease::BackOut);
                 tw.fromTo(*this, Prop::ScaleY, 1.2, 1, 0.5, Ease::BackOut);

@@ -53,18 +53,20 @@ Made makePortrait(const std::string& key) {
 class ChapterCard : public Clip {
 public:
     ChapterCard() : Clip("gd_mc", 120) {
+        // Ribbon top to plate bottom (-188..140) centred on the stage; the coin and the money pill
+        // beside it centred together under the title.
         x = 575;
-        y = 380;
+        y = 474;
         mouseChildren = false;
         plate = addChild(pictureClip("plate", "ui/card_plate", 0, 0));
         plate->picX = -350, plate->picY = -150;
         ribbon = addChild(pictureClip("ribbon", "ui/card_ribbon", 0, -150));
         ribbon->picX = -380, ribbon->picY = -48;
-        coin = addChild(pictureClip("coin", "ui/card_coin", -150, 68));
+        coin = addChild(pictureClip("coin", "ui/card_coin", -110, 68));
         coin->picX = -32, coin->picY = -32;
         bt = addChild(textField("bt_txt", -330, -80, 660, 80, 48, 0xFFF6E8FF, Align::Center));  // cream on the navy plate
         bt->bold = true;
-        rmb = addChild(textField("rmb_txt", -100, 50, 200, 44, 30, 0x2B2730FF, Align::Center));
+        rmb = addChild(textField("rmb_txt", -60, 50, 200, 44, 30, 0x2B2730FF, Align::Center));
         setAction(1, [this] {
             stop();
             visible = false;
@@ -123,13 +125,9 @@ Made makeBackground(MainStage& fj, const std::string&) {
     return bg;
 }
 
-Made makeRcpn(MainStage&, const std::string&) { return makePortrait("rcpn"); }
-Made makeLdpl(MainStage&, const std::string&) { return makePortrait("ldpl"); }
-Made makeTstr(MainStage&, const std::string&) { return makePortrait("tstr"); }
-Made makePlnr(MainStage&, const std::string&) { return makePortrait("plnr"); }
-Made makeGrcr(MainStage&, const std::string&) { return makePortrait("grcr"); }
-Made makeArtr(MainStage&, const std::string&) { return makePortrait("artr"); }
-Made makeBoss(MainStage&, const std::string&) { return makePortrait("boss"); }
+Made makeCharacterPortrait(MainStage&, const std::string& name) {
+    return makePortrait(name.substr(0, name.size() - 3));  // without "_mc"
+}
 
 Made makeOverlay(MainStage&, const std::string&) {
     auto z = pictureClip("zz_mc", "ui/zz_mc");
@@ -147,7 +145,9 @@ Made makePlaceHint(MainStage&, const std::string&) {
     Clip* raw = h.get();
     h->setAction(1, [raw] { raw->stop(); });
     h->setAction(300, [raw] {
-        auto& tw = Stage::current().tweens();
+        Stage* stage = raw->stage();
+        if (!stage) return;
+        auto& tw = stage->tweens();
         tw.fromTo(*raw, Prop::X, 151, 0, 2, Ease::BackOut);
         tw.fromTo(*raw, Prop::Alpha, 1, 0, 2, Ease::BackOut);
     });

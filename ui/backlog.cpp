@@ -145,7 +145,7 @@ private:
             first_ = k;
         }
         placeThumb();
-        Stage::touch();
+        if (Stage* stage = list_->stage()) stage->markDirty();
     }
 
     // The bar shows only when there is more than one page; its thumb runs from the oldest entry's

@@ -196,11 +196,12 @@ void Painter::prefetch(const std::string& key) {
 }
 
 void Painter::adoptPrefetched() {
-    for (auto& [key, r] : loader_.takeReady()) {
-        if (r.sx != rsx_ || r.sy != rsy_ || pictures_.count(key)) {
+    for (auto& r : loader_.takeReady()) {
+        if (r.sx != rsx_ || r.sy != rsy_ || pictures_.count(r.key)) {
             if (r.image) canvas_.release(*r.image);
             continue;
         }
+        std::string key = r.key;  // r goes into the cache
         keep(key, std::move(r));
     }
 }

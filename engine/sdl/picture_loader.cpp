@@ -88,6 +88,7 @@ RasterPicture& RasterPicture::operator=(RasterPicture&& o) noexcept {
     if (surface) SDL_FreeSurface(surface);
     surface = std::exchange(o.surface, nullptr);
     image = std::move(o.image);
+    key = std::move(o.key);
     w = o.w, h = o.h, opaque = o.opaque;
     inkX = o.inkX, inkY = o.inkY, inkW = o.inkW, inkH = o.inkH;
     sx = o.sx, sy = o.sy;
@@ -100,6 +101,7 @@ RasterPicture::~RasterPicture() {
 
 RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads) {
     RasterPicture p;
+    p.key = key;
     p.sx = sx, p.sy = sy;
     if (eng::pictures::known(key)) {
         auto sz = eng::pictures::size(key);
@@ -130,10 +132,11 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     // own size is a plain copy, not a scaled one (much cheaper in software).
     int W = std::max(1, static_cast<int>(std::lround(declared->w * sx)));
     int H = std::max(1, static_cast<int>(std::lround(declared->h * sy)));
-    SDL_Surface* surf = rasteriseSvg(data, declared->w, declared->h, W, H, threads);
+    SvgRaster raster = rasteriseSvg(data, declared->w, declared->h, W, H, threads);
+    SDL_Surface* surf = raster.surface;
     ++g_rasterisations;
     if (!surf || surf->w <= 0 || surf->h <= 0) {
-        reportOnce(path, std::string("cannot be drawn: ") + IMG_GetError());
+        reportOnce(path, "cannot be drawn: " + (raster.error.empty() ? std::string("no pixels") : raster.error));
         if (surf) SDL_FreeSurface(surf);
         return p;
     }
@@ -175,9 +178,10 @@ PictureLoader::~PictureLoader() {
 
 bool PictureLoader::want(const std::string& key, double sx, double sy, bool first) {
     std::lock_guard<std::mutex> lock(m_);
-    if (!asked_.insert(key).second) {
+    Ask ask{key, sx, sy};
+    if (!asked_.insert(ask).second) {
         if (!first) return false;
-        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.key == key; });
+        auto it = std::find_if(queue_.begin(), queue_.end(), [&](const Job& j) { return j.ask == ask; });
         if (it != queue_.end()) {
             Job job = *it;
             job.first = true;
@@ -187,19 +191,19 @@ bool PictureLoader::want(const std::string& key, double sx, double sy, bool firs
         return false;
     }
     if (first)
-        queue_.push_front(Job{key, sx, sy, true});
+        queue_.push_front(Job{std::move(ask), true});
     else
-        queue_.push_back(Job{key, sx, sy, false});
+        queue_.push_back(Job{std::move(ask), false});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
     wake_.notify_one();
     return true;
 }
 
-std::map<std::string, RasterPicture> PictureLoader::takeReady() {
+std::vector<RasterPicture> PictureLoader::takeReady() {
     std::lock_guard<std::mutex> lock(m_);
-    std::map<std::string, RasterPicture> out;
+    std::vector<RasterPicture> out;
     out.swap(ready_);
-    for (auto& [k, p] : out) asked_.erase(k);
+    for (auto& p : out) asked_.erase(Ask{p.key, p.sx, p.sy});
     return out;
 }
 
@@ -210,9 +214,9 @@ bool PictureLoader::hasReady() {
 
 void PictureLoader::forget() {
     std::lock_guard<std::mutex> lock(m_);
-    for (auto& job : queue_) asked_.erase(job.key);
+    for (auto& job : queue_) asked_.erase(job.ask);
     queue_.clear();
-    for (auto& [k, p] : ready_) asked_.erase(k);
+    for (auto& p : ready_) asked_.erase(Ask{p.key, p.sx, p.sy});
     ready_.clear();
 }
 
@@ -239,14 +243,14 @@ void PictureLoader::run() {
         }
         // A picture wanted now on every core that helps; one only coming leaves most of them to
         // the frames being drawn meanwhile.
-        RasterPicture p = rasterisePicture(assetDir_, job.key, job.sx, job.sy, job.first ? 0 : kComingThreads);
+        RasterPicture p = rasterisePicture(assetDir_, job.ask.key, job.ask.sx, job.ask.sy, job.first ? 0 : kComingThreads);
         if (prepare_ && p.surface) {
             p.image = prepare_(p.surface);
             SDL_FreeSurface(std::exchange(p.surface, nullptr));
         }
         {
             std::lock_guard<std::mutex> lock(m_);
-            ready_[job.key] = std::move(p);
+            ready_.push_back(std::move(p));
             working_ = false;
         }
         if (delivered_) delivered_();

@@ -13,6 +13,8 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <vector>
 
 #include "canvas.h"
 
@@ -23,6 +25,7 @@ struct RasterPicture {
     RasterPicture(RasterPicture&& o) noexcept;
     RasterPicture& operator=(RasterPicture&& o) noexcept;
     ~RasterPicture();
+    std::string key;                 // the picture asked for
     SDL_Surface* surface = nullptr;  // null: missing, unreadable (already told on stderr) or made ready
     std::unique_ptr<CanvasImage> image;  // the surface made ready for the canvas, where that is done here
     double w = 64, h = 64;           // stage size
@@ -60,8 +63,10 @@ private:
 };
 
 // One background thread rasterising the pictures asked for, in the order asked (a picture wanted
-// on screen now goes first). Where the canvas can make its images on any thread, `prepare` does it
-// here too, so that the drawing thread only takes them. `delivered` is called on the loader's
+// on screen now goes first); a large one's strips go to the shared StripPool. A request is a
+// picture at a scale: the same picture asked for at a new scale is a new request, even while the
+// old one is being rasterised. Where the canvas can make its images on any thread, `prepare` does
+// it here too, so that the drawing thread only takes them. `delivered` is called on the loader's
 // thread after each picture is ready.
 class PictureLoader {
 public:
@@ -72,13 +77,14 @@ public:
     PictureLoader(const PictureLoader&) = delete;
     PictureLoader& operator=(const PictureLoader&) = delete;
 
-    // Asks for a picture at a scale; asking again for one already asked is nothing (false), but
-    // `first` moves one still waiting to the front of the queue.
+    // Asks for a picture at a scale; asking again for one already asked at that scale is nothing
+    // (false), but `first` moves one still waiting to the front of the queue.
     bool want(const std::string& key, double sx, double sy, bool first = false);
-    // The pictures finished since the last call.
-    std::map<std::string, RasterPicture> takeReady();
+    // The pictures finished since the last call, each with its key and scale.
+    std::vector<RasterPicture> takeReady();
     bool hasReady();
-    // Forgets what is asked and not started, and what is ready (the scale changed).
+    // Forgets what is asked and not started, and what is ready (the scale changed). A picture
+    // being rasterised is delivered when done, at the scale it was asked at.
     void forget();
     // Whether a picture asked for is still being rasterised or waits to be.
     bool busy() { return pending() > 0; }
@@ -87,9 +93,14 @@ public:
 
 private:
     void run();
-    struct Job {
+    struct Ask {
         std::string key;
         double sx, sy;
+        bool operator<(const Ask& o) const { return std::tie(key, sx, sy) < std::tie(o.key, o.sx, o.sy); }
+        bool operator==(const Ask& o) const { return key == o.key && sx == o.sx && sy == o.sy; }
+    };
+    struct Job {
+        Ask ask;
         bool first;  // wanted on screen now
     };
     HeldPixelFormats formats_;  // first: freed only after the thread is joined
@@ -100,8 +111,8 @@ private:
     std::mutex m_;
     std::condition_variable wake_;
     std::deque<Job> queue_;
-    std::set<std::string> asked_;  // queued, being done or ready
-    std::map<std::string, RasterPicture> ready_;
+    std::set<Ask> asked_;  // queued, being done or ready
+    std::vector<RasterPicture> ready_;
     bool stop_ = false;
     bool working_ = false;
 };

@@ -3,11 +3,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <future>
 #include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "strip_pool.h"
 
 namespace sdl {
 
@@ -52,21 +53,23 @@ Box viewBoxOf(const std::string& svg, double w, double h) {
     return box;
 }
 
-SDL_Surface* load(const std::string& svg, int W, int H) {
+// On the thread that rasterises: the error, if any, is read here, where SDL keeps it.
+SvgRaster load(const std::string& svg, int W, int H) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, W, H) : nullptr;
+    std::string why = s ? "" : IMG_GetError();
     if (rw) SDL_RWclose(rw);
-    if (s && (s->w != W || s->h != H)) {
+    if (!s) return {nullptr, why.empty() ? "no pixels" : why};
+    if (s->w != W || s->h != H) {
         SDL_FreeSurface(s);
-        SDL_SetError("rasterised at the wrong size");
-        return nullptr;
+        return {nullptr, "rasterised at the wrong size"};
     }
-    return s;
+    return {s, ""};
 }
 
 }  // namespace
 
-SDL_Surface* rasteriseSvg(const std::string& svg, double w, double h, int W, int H, int most) {
+SvgRaster rasteriseSvg(const std::string& svg, double w, double h, int W, int H, int most) {
     Box view = viewBoxOf(svg, w, h);
     int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     if (most > 0) threads = std::min(threads, most);
@@ -75,26 +78,28 @@ SDL_Surface* rasteriseSvg(const std::string& svg, double w, double h, int W, int
 
     // Strip k covers rows [H k / n, H (k + 1) / n): the same pixel grid as the whole picture, so
     // nothing shows where two strips meet.
-    std::vector<std::future<SDL_Surface*>> parts;
     std::vector<int> top(strips + 1);
     for (int k = 0; k <= strips; ++k) top[k] = H * k / strips;
-    for (int k = 0; k < strips; ++k) {
+    std::vector<SvgRaster> got(strips);
+    StripPool::shared().run(strips, [&](int k) {
         int rows = top[k + 1] - top[k];
         Box part{view.x, view.y + view.h * top[k] / H, view.w, view.h * rows / H};
-        parts.push_back(std::async(std::launch::async, [s = framed(svg, part, W, rows), W, rows] { return load(s, W, rows); }));
+        got[k] = load(framed(svg, part, W, rows), W, rows);
+    });
+    SvgRaster whole;
+    for (auto& g : got)
+        if (!g.surface && whole.error.empty()) whole.error = g.error;
+    if (whole.error.empty()) {
+        whole.surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, got[0].surface->format->format);
+        if (!whole.surface) whole.error = SDL_GetError();
     }
-    std::vector<SDL_Surface*> got;
-    for (auto& p : parts) got.push_back(p.get());
-    SDL_Surface* whole = nullptr;
-    if (std::all_of(got.begin(), got.end(), [](SDL_Surface* s) { return s != nullptr; }))
-        whole = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, got[0]->format->format);
     for (int k = 0; k < strips; ++k) {
-        if (whole) {
-            SDL_SetSurfaceBlendMode(got[k], SDL_BLENDMODE_NONE);
+        if (whole.surface) {
+            SDL_SetSurfaceBlendMode(got[k].surface, SDL_BLENDMODE_NONE);
             SDL_Rect at{0, top[k], W, top[k + 1] - top[k]};
-            SDL_BlitSurface(got[k], nullptr, whole, &at);
+            SDL_BlitSurface(got[k].surface, nullptr, whole.surface, &at);
         }
-        if (got[k]) SDL_FreeSurface(got[k]);
+        if (got[k].surface) SDL_FreeSurface(got[k].surface);
     }
     return whole;
 }

@@ -1,7 +1,5 @@
 #include "text.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <strings.h>
@@ -13,65 +11,10 @@ namespace {
 std::string g_family = "Noto Sans CJK SC";
 long g_rasterisations = 0;
 
-bool fcReady() {
-    static bool ok = FcInit();
-    return ok;
-}
-
-// Reads file, index and weight out of a matched pattern.
-std::optional<FontFace> faceOf(FcPattern* m) {
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(m, FC_FILE, 0, &file) != FcResultMatch || !file) return std::nullopt;
-    int index = 0, weight = FC_WEIGHT_REGULAR;
-    FcPatternGetInteger(m, FC_INDEX, 0, &index);
-    FcPatternGetInteger(m, FC_WEIGHT, 0, &weight);
-    return FontFace{reinterpret_cast<const char*>(file), index, weight >= FC_WEIGHT_BOLD};
-}
-
 }  // namespace
 
 const std::string& fontFamily() { return g_family; }
 void setFontFamily(const std::string& family) { g_family = family; }
-
-std::optional<FontFace> findFont(const std::string& family, bool bold) {
-    if (!fcReady()) return std::nullopt;
-    FcPattern* pat = FcPatternCreate();
-    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pat, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    FcPattern* m = FcFontMatch(nullptr, pat, &res);
-    FcPatternDestroy(pat);
-    if (!m) return std::nullopt;
-    bool sameFamily = false;
-    FcChar8* fam = nullptr;
-    for (int i = 0; FcPatternGetString(m, FC_FAMILY, i, &fam) == FcResultMatch; ++i)
-        if (strcasecmp(reinterpret_cast<const char*>(fam), family.c_str()) == 0) sameFamily = true;
-    std::optional<FontFace> face = sameFamily ? faceOf(m) : std::nullopt;
-    FcPatternDestroy(m);
-    return face;
-}
-
-std::optional<FontFace> findFontFor(char32_t ch) {
-    if (!fcReady()) return std::nullopt;
-    FcPattern* pat = FcPatternCreate();
-    FcCharSet* cs = FcCharSetCreate();
-    FcCharSetAddChar(cs, ch);
-    FcPatternAddCharSet(pat, FC_CHARSET, cs);
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res;
-    FcPattern* m = FcFontMatch(nullptr, pat, &res);
-    FcPatternDestroy(pat);
-    FcCharSetDestroy(cs);
-    if (!m) return std::nullopt;
-    std::optional<FontFace> face;
-    FcCharSet* has = nullptr;
-    if (FcPatternGetCharSet(m, FC_CHARSET, 0, &has) == FcResultMatch && FcCharSetHasChar(has, ch)) face = faceOf(m);
-    FcPatternDestroy(m);
-    return face;
-}
 
 // ---------------------------------------------------------------- layout
 
@@ -93,6 +36,20 @@ bool noLineEnd(char32_t c) {
     return s.find(c) != std::u32string::npos;
 }
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+// Full-width closing marks, whose ink lies in (or about) their first half: one at the end of a
+// line may hang past its edge by up to half its width.
+bool mayHang(char32_t c) {
+    static const std::u32string s = U"，。、！？：；）』」】》〉〕";
+    return s.find(c) != std::u32string::npos;
+}
+// The blank room after a full-width closing mark's ink, which a line a little too long may give
+// up before it is broken: half of a comma's or a bracket's width, a quarter of a ! or ?'s.
+double squeezable(char32_t c, double advance) {
+    static const std::u32string half = U"，。、：；）』」】》〉〕";
+    if (half.find(c) != std::u32string::npos) return advance / 2;
+    if (c == U'！' || c == U'？') return advance / 4;
+    return 0;
+}
 
 }  // namespace
 
@@ -103,14 +60,15 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
     size_t lineStart = 0;  // first glyph of the current line
     int line = 0;
     double x = 0;
-    // breakBefore[i]: a new line may begin at glyph i.
+    // breakBefore[i]: a new line may begin at glyph i. full[i]: its advance before any squeeze.
     std::vector<bool> breakBefore;
+    std::vector<double> full;
 
     auto finishLine = [&](size_t end) {
         double w = 0;
         for (size_t i = lineStart; i < end; ++i)
             if (!isSpace(g[i].ch)) w = std::max(w, g[i].x + g[i].advance);
-        out.lineWidth[line] = w;
+        out.lineWidth[line] = wrap ? std::min(w, maxWidth) : w;  // a hanging mark is not counted
     };
     auto newLine = [&] {
         ++line;
@@ -130,8 +88,28 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
             newLine();
             continue;
         }
-        double a = advance(c);
+        const double a0 = advance(c);
+        double a = a0;
         if (wrap && x + a > maxWidth && g.size() > lineStart) {
+            // Rather than pull the words before a line's end down to the next line (a big type's
+            // line would end a few characters short of the others), the line is first set tighter
+            // at its closing marks, in proportion to the room each has left.
+            double need = x + a - maxWidth, room = squeezable(c, a0);
+            for (size_t i = lineStart; i < g.size(); ++i) room += squeezable(g[i].ch, full[i]) - (full[i] - g[i].advance);
+            if (room > 0 && room >= need) {
+                double k = need / room, nx = 0;
+                for (size_t i = lineStart; i < g.size(); ++i) {
+                    g[i].advance -= (squeezable(g[i].ch, full[i]) - (full[i] - g[i].advance)) * k;
+                    g[i].x = nx;
+                    nx += g[i].advance;
+                }
+                x = nx;
+                a -= squeezable(c, a0) * k;
+            }
+        }
+        // Failing that, a closing mark that starts in the line hangs past its edge.
+        const bool hangs = mayHang(c) && x + a / 2 <= maxWidth;
+        if (wrap && x + a > maxWidth + 1e-9 && !hangs && g.size() > lineStart) {
             if (isSpace(c)) {
                 // A space at the wrap point is swallowed.
                 finishLine(g.size());
@@ -152,16 +130,22 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
             finishLine(at);
             std::vector<LaidGlyph> moved(g.begin() + static_cast<long>(at), g.end());
             std::vector<bool> movedBreaks(breakBefore.begin() + static_cast<long>(at), breakBefore.end());
+            std::vector<double> movedFull(full.begin() + static_cast<long>(at), full.end());
             g.resize(at);
             breakBefore.resize(at);
+            full.resize(at);
             newLine();
+            // What moves to the new line is set at its own width again.
             for (size_t j = 0; j < moved.size(); ++j) {
                 moved[j].x = x;
                 moved[j].line = line;
+                moved[j].advance = movedFull[j];
                 x += moved[j].advance;
                 g.push_back(moved[j]);
                 breakBefore.push_back(movedBreaks[j]);
+                full.push_back(movedFull[j]);
             }
+            a = a0;
         }
         bool brk = false;
         if (g.size() > lineStart) {
@@ -170,6 +154,7 @@ Layout layoutText(const std::u32string& text, double maxWidth, bool wrap, const 
         }
         g.push_back({c, x, a, line, k});
         breakBefore.push_back(brk);
+        full.push_back(a0);
         x += a;
     }
     finishLine(g.size());

@@ -161,7 +161,8 @@ TEST_F(SavePlay, TitlePanelShowsItsCardsOnlyOnceTheHeadingIsIn) {
     click("jzjd_mc.cd00_mc");
     EXPECT_EQ(log.str().find("\"ev\":\"confirm\""), std::string::npos);
     wait(0.2);
-    EXPECT_NEAR(root->obj("jzjd_mc.mz_txt")->x, 540, 1e-6);
+    auto* heading = root->get<eng::TextField>("jzjd_mc.mz_txt");
+    EXPECT_NEAR(heading->x + heading->w / 2, 500, 1e-6);  // arrived, centred on the plate
     EXPECT_TRUE(root->obj("jzjd_mc.cd08_mc")->visible);
     EXPECT_TRUE(root->obj("jzjd_mc.exit_btn")->visible);
     EXPECT_FALSE(root->obj("jzjd_mc.fyz_btn")->visible);

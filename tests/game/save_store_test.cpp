@@ -184,6 +184,35 @@ TEST_F(SaveStoreFile, DefaultsHeldBackByALockOnlyFillWhatIsStillAbsentWhenTheyAr
     EXPECT_EQ(*again->get("sj01"), StoreValue(StoreList{1, 7}));
 }
 
+TEST_F(SaveStoreFile, AnotherConnectionsWritesAreReadAgainAndAGuardedWriteStopsOnThem) {
+    auto s = open();
+    ASSERT_EQ(s->put({{"sj00", 1}, {"sj01", 2}}), kOnDisk);
+    auto kept = s->get("sj00");
+    EXPECT_FALSE(s->refresh()) << "its own writes are no change";
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file().c_str(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE store SET value = '5' WHERE key = 'sj01'; INSERT INTO store VALUES('sj02', 'x')", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    EXPECT_TRUE(s->refresh());
+    EXPECT_EQ(s->get("sj00"), kept) << "an unchanged key keeps its record";
+    EXPECT_EQ(*s->get("sj01"), StoreValue(5));
+    EXPECT_TRUE(s->unreadable("sj02"));
+    EXPECT_FALSE(s->refresh());
+
+    SaveStore::Expected shown{{"sj01", s->textOf("sj01")}, {"sj03", std::nullopt}};
+    ASSERT_EQ(sqlite3_exec(other, "UPDATE store SET value = '6' WHERE key = 'sj01'", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(s->put({{"sj01", 7}, {"sj03", 8}}, shown), SaveStore::Saved::Changed);
+    EXPECT_EQ(*s->get("sj01"), StoreValue(6)) << "what is there now";
+    EXPECT_FALSE(s->get("sj03"));
+    shown[0].second = s->textOf("sj01");
+    EXPECT_EQ(s->put({{"sj01", 7}, {"sj03", 8}}, shown), kOnDisk);
+    ASSERT_EQ(sqlite3_exec(other, "DELETE FROM store WHERE key = 'sj00'", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_TRUE(s->refresh());
+    EXPECT_FALSE(s->get("sj00"));
+    sqlite3_close(other);
+}
+
 TEST(SaveStoreText, MalformedOrTooDeepTextReadsAsNothing) {
     for (const char* t : {"", "[1,", "[1 2]", "\"open", "01x", "tru", "[1]]", "\"\\x\"", "1e999", "\"\\ud800\""})
         EXPECT_FALSE(decodeValue(t)) << t;

@@ -190,7 +190,7 @@ TEST_F(TitlePanels, SwayingArrowsTakeThePointerOverTheirWholeSwing) {
         const char* path;
         double home, size, sway;
     } arrows[] = {{"jsjj_mc.fyz_btn", 850, 56, -10}, {"jsjj_mc.fyy_btn", 920, 56, 10},
-                  {"jsjj_mc.lhz_btn", 400, 44, -10}, {"jsjj_mc.lhy_btn", 760, 44, 10}};
+                  {"jsjj_mc.lhz_btn", 404, 44, -10}, {"jsjj_mc.lhy_btn", 744, 44, 10}};
     bool swayed = false;
     for (int step = 0; step < 9; ++step) {
         wait(0.25);

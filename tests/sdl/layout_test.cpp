@@ -39,13 +39,21 @@ TEST(Layout, BreaksLines) {
         {"newlines always break, CRLF counts once", U"一\r\n二\n\n三", 500, true, {U"一", U"二", U"", U"三"}},
         {"without wrap only newlines break", U"一二三四五\n六", 30, false, {U"一二三四五", U"六"}},
         {"empty text is one empty line", U"", 100, true, {U""}},
+        {"a line a little too long is set tighter at its closing marks", U"一，二，三四", 110, true, {U"一，二，三四"}},
+        {"but no tighter than the marks allow", U"一，二，三四", 99, true, {U"一，二，三", U"四"}},
+        {"a closing mark whose first half fits hangs past the edge", U"一二三四！五", 90, true, {U"一二三四！", U"五"}},
+        {"one whose first half does not fit takes the character before it along", U"一二三四！五", 85, true,
+         {U"一二三", U"四！五"}},
+        {"only one mark hangs: a second one takes both and the character before them along", U"一二三四！』", 90, true,
+         {U"一二三", U"四！』"}},
     };
     for (const auto& c : cases) {
         auto l = layoutText(c.text, c.width, c.wrap, fakeAdvance);
         EXPECT_EQ(lines(l), c.expected) << c.what;
         for (auto& g : l.glyphs) {
             if (!c.wrap) break;
-            EXPECT_LE(g.x + g.advance, c.width + (g.ch == U' ' ? 10 : 0)) << c.what;
+            const bool mark = std::u32string(U"！？").find(g.ch) != std::u32string::npos;  // the ones that may hang
+            EXPECT_LE(g.x + g.advance, c.width + (g.ch == U' ' ? 10 : 0) + (mark ? g.advance / 2 : 0)) << c.what;
         }
     }
 }

@@ -6,12 +6,20 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
+#include <thread>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "picture_loader.h"
+#include "strip_pool.h"
 #include "svg_raster.h"
 
 namespace {
@@ -51,9 +59,10 @@ TEST(SvgRaster, StripsMakeTheSamePictureAsOnePiece) {
          "width=\"1670\" height=\"840\" viewBox=\"0 0 1000 700\" preserveAspectRatio=\"none\""},
     };
     for (auto& c : cases) {
-        SDL_Surface* strips = sdl::rasteriseSvg(picture(c.root), c.w, c.h, c.W, c.H);
+        sdl::SvgRaster raster = sdl::rasteriseSvg(picture(c.root), c.w, c.h, c.W, c.H);
+        SDL_Surface* strips = raster.surface;
         SDL_Surface* whole = inOnePiece(picture(c.same), c.W, c.H);
-        ASSERT_TRUE(strips && whole) << c.what << ": " << IMG_GetError();
+        ASSERT_TRUE(strips && whole) << c.what << ": " << raster.error << IMG_GetError();
         ASSERT_EQ(strips->w, c.W);
         ASSERT_EQ(strips->h, c.H);
         SDL_Surface* a = SDL_ConvertSurfaceFormat(strips, SDL_PIXELFORMAT_RGBA32, 0);
@@ -72,6 +81,36 @@ TEST(SvgRaster, StripsMakeTheSamePictureAsOnePiece) {
         SDL_FreeSurface(strips);
         SDL_FreeSurface(whole);
     }
+}
+
+// Why a picture cannot be drawn comes back with it, from the strip threads too (SDL keeps its
+// error text per thread: read on the thread that asked, a strip's error would be empty).
+TEST(SvgRaster, WhyAPictureCannotBeDrawnComesBackFromWhicheverThreadRasterisedIt) {
+    struct Case {
+        const char* what;
+        int W, H;
+    } cases[] = {{"in one piece", 100, 70}, {"in strips", 1000, 700}};
+    for (auto& c : cases) {
+        sdl::SvgRaster r = sdl::rasteriseSvg("this is not a picture", 1000, 700, c.W, c.H);
+        EXPECT_EQ(r.surface, nullptr) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        if (r.surface) SDL_FreeSurface(r.surface);
+    }
+}
+
+// The strip threads are made once and reused: many pictures, and two asking at once, each get
+// every strip run exactly once.
+TEST(SvgRaster, TheStripPoolRunsEveryStripOnceForCallersAtOnce) {
+    sdl::StripPool pool(3);
+    std::vector<std::atomic<int>> runs(2 * 50 * 7);
+    auto ask = [&](int caller) {
+        for (int picture = 0; picture < 50; ++picture)
+            pool.run(7, [&](int k) { ++runs[(caller * 50 + picture) * 7 + k]; });
+    };
+    std::thread other(ask, 1);
+    ask(0);
+    other.join();
+    for (size_t k = 0; k < runs.size(); ++k) ASSERT_EQ(runs[k], 1) << k;
 }
 
 namespace {
@@ -101,3 +140,41 @@ TEST(SvgRaster, ACutOrGarbledFileIsToldAsNotAReadableSvg) {
 }
 
 }  // namespace
+
+// A request is a picture at a scale: the same picture asked at a new scale (the window changed
+// size while the old one was on its way) is taken, and both come back, each at its own scale.
+TEST(PictureLoader, APictureAskedAtANewScaleIsANewRequest) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::temp_directory_path() / ("orrowen-loader-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "pictures/test");
+    std::ofstream(dir / "pictures/test/p.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\"><rect width=\"300\" height=\"200\" fill=\"#369\"/></svg>";
+    std::mutex m;
+    std::condition_variable cv;
+    int delivered = 0;
+    {
+        sdl::PictureLoader loader(dir.string(), {}, [&] {
+            std::lock_guard<std::mutex> lock(m);
+            ++delivered;
+            cv.notify_all();
+        });
+        EXPECT_TRUE(loader.want("test/p", 1, 1));
+        EXPECT_FALSE(loader.want("test/p", 1, 1)) << "the same request again is nothing";
+        EXPECT_TRUE(loader.want("test/p", 2, 2)) << "at a new scale it is a new one";
+        {
+            std::unique_lock<std::mutex> lock(m);
+            ASSERT_TRUE(cv.wait_for(lock, std::chrono::seconds(30), [&] { return delivered == 2; }));
+        }
+        auto got = loader.takeReady();
+        ASSERT_EQ(got.size(), 2u);
+        std::sort(got.begin(), got.end(), [](auto& a, auto& b) { return a.sx < b.sx; });
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(got[k].key, "test/p");
+            EXPECT_EQ(got[k].sx, k + 1.0);
+            ASSERT_TRUE(got[k].surface);
+            EXPECT_EQ(got[k].surface->w, 300 * (k + 1));
+        }
+        EXPECT_TRUE(loader.want("test/p", 2, 2)) << "once taken, it may be asked again";
+    }
+    fs::remove_all(dir);
+}

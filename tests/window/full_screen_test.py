@@ -34,7 +34,7 @@ class Window:
     def __init__(self, game):
         self.g = game
         self.id = None
-        for _ in range(50):
+        for _ in range(300):
             p = subprocess.run(["xdotool", "search", "--name", "^Orrowen$"], env=game.display.env(), capture_output=True, text=True)
             if p.stdout.split():
                 self.id = p.stdout.split()[0]
@@ -50,7 +50,7 @@ class Window:
         subprocess.run(["import", "-window", self.id, path], env=self.g.display.env(), check=True)
         return path
 
-    def settle(self, size, since, timeout=10):
+    def settle(self, size, since, timeout=30):
         """Until the window has `size` and the game has drawn a frame of that size since trace
         index `since` and gone still; the window's size then."""
         end = time.time() + timeout

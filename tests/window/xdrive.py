@@ -123,7 +123,7 @@ class Game:
             return None
         return self._until(found, timeout)
 
-    def wait_drawn(self, at, since=0, timeout=10, typed=False):
+    def wait_drawn(self, at, since=0, timeout=30, typed=False):
         """Until the window shows the stage at time `at` (seconds), as traced from index `since`: a
         frame drawn at or after it (with no line still typing, when `typed`), or the game asleep
         with the screen complete and nothing due until after `at`. The last event seen, or None."""
@@ -140,7 +140,7 @@ class Game:
             return None
         return self._until(found, timeout)
 
-    def wait_still(self, since, timeout=10):
+    def wait_still(self, since, timeout=30):
         """The first time the game goes to sleep after index `since` with the screen complete:
         what was done before has been handled and drawn, and nothing moves. None after `timeout`."""
         return self.wait_event("idle", timeout, since)

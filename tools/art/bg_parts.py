@@ -521,7 +521,9 @@ def reception_desk(p):
     # the desk: long curved counter
     p.path("M180 470 Q575 430 970 470 L990 500 Q575 460 160 500 Z", "#f4f1ec")
     p.path("M160 500 Q575 460 990 500 L1000 690 Q575 650 150 690 Z", TEAL)
-    p.path("M600 466 Q820 475 990 500 L1000 690 Q820 662 600 652 Z", p.sh(TEAL), stroke=False)
+    # the shade of the right end, where the curved front turns away from the light (the band
+    # along the bottom is drawn over its foot)
+    p.path("M925 487 Q962 492 990 500 L1000 690 Q968 672 936 666 Q946 580 925 487 Z", p.sh(TEAL), stroke=False)
     p.path("M150 655 Q575 615 1000 655 L1000 690 Q575 650 150 690 Z", mul(TEAL, 0.8), stroke=False)
     p.path("M200 560 Q575 520 950 560", "none", stroke="=#ffffff", sw=4, op=0.5)
     logo(p, 575, 575, 34, col=CREAM)

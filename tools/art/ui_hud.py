@@ -199,9 +199,9 @@ def chapter_card():
     # title line
     s.line(120, 170, 580, 170, stroke=CORAL, stroke_width=2, stroke_opacity=0.8)
     s.poly([(350, 162), (358, 170), (350, 178), (342, 170)], fill=CORAL)
-    # money pill
-    cream_area(s, 250, 196, 200, 44, 22)
-    save(s, "card_plate", "chapter card plate (layer 1): title bt_txt over y 80..160, money rmb_txt in the pill (250,196) 200x44")
+    # money pill: with the coin left of it (the game's layer 3) the two are centred together
+    cream_area(s, 290, 196, 200, 44, 22)
+    save(s, "card_plate", "chapter card plate (layer 1): title bt_txt over y 80..160, money rmb_txt in the pill (290,196) 200x44, the coin centred at (240,218)")
 
     s = SVG(760, 96)
     # ribbon with folded tails

@@ -369,10 +369,10 @@ def shop():
         s.path("M%s 14 H%s V48 A%s 12 0 0 1 %s 48Z" % (f(x), f(x + sw), f(sw / 4), f(x)), fill=col,
                stroke=DARK[CORAL], stroke_width=1.5)
     s.line(30, 600, W - 30, 600, stroke=CREAM, stroke_width=1.5, stroke_opacity=0.4)
-    s.circle(66, 648, 16, fill="#ffd36b", stroke="#c08a2a", stroke_width=1.5)
-    s.circle(66, 648, 9, fill="none", stroke="#c08a2a", stroke_width=1.5)
+    s.circle(66, 636, 16, fill="#ffd36b", stroke="#c08a2a", stroke_width=1.5)
+    s.circle(66, 636, 9, fill="none", stroke="#c08a2a", stroke_width=1.5)
     s.rect(W / 2 - 60, 614, 120, 48, 24, fill=DARK[NAVY], fill_opacity=0.7, stroke=CREAM, stroke_width=1.5)
-    save(s, "shop_panel", "shop panel plate gmk_mc, at (300,14); rows from x 44 to 716; money after the coin at (66,648); page number yema_txt in the oval (320,614) 120x48; arrows beside it")
+    save(s, "shop_panel", "shop panel plate gmk_mc, at (300,14); rows from x 44 to 716; money after the coin at (66,636); page number yema_txt in the oval (320,614) 120x48; arrows beside it")
     for state in ("sale", "sold"):
         s = SVG(RW, 124)
         sold = state == "sold"

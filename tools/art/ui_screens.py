@@ -81,9 +81,34 @@ def draw_figure(s, cx, top, k, female, col, hair, outline=None, op=1.0, simple=F
         s.path("M150 30 C156 18 168 14 176 16 C168 22 164 28 166 36Z", fill=L["hair"], stroke=ol(L["hair"]), stroke_width=sw,
                stroke_linejoin="round")
     if not simple:
-        # one step of shading: hair gloss and cheek blush (faces stay featureless)
+        # one step of shading: hair gloss
         s.path("M124 52 C136 44 160 44 172 50", fill="none", stroke="#ffffff", stroke_width=5, stroke_linecap="round", opacity=0.35)
+        face(s, 92 if female else 90, female, L)
     s.close()
+
+
+def face(s, cy, female, L):
+    """A small, friendly face under the fringe: eyes with a glint, brows, a smile and blush."""
+    grey = L["skin"] != SKIN
+    iris = "#5b5f6a" if grey else ("#6a4a7a" if female else "#3b3350")
+    ink = "#6b6f7a" if grey else "#3a2e3a"
+    ey = cy + 14
+    for ex in (133, 167):
+        s.ellipse(ex, ey, 6, 8, fill=iris, stroke=ink, stroke_width=1.5)
+        s.circle(ex - 2, ey - 3, 2.2, fill="#ffffff")
+        if female:
+            # a lash at the outer corner
+            dx = -1 if ex < 150 else 1
+            s.path("M%s %s Q%s %s %s %s" % (f(ex + 5 * dx), f(ey - 6), f(ex + 9 * dx), f(ey - 8), f(ex + 11 * dx), f(ey - 5)),
+                   fill="none", stroke=ink, stroke_width=2, stroke_linecap="round")
+        bx = ex - 8
+        s.path("M%s %s Q%s %s %s %s" % (f(bx), f(ey - 12), f(ex), f(ey - 16), f(ex + 8), f(ey - 12)), fill="none",
+               stroke=L["hair"] if not grey else ink, stroke_width=3 if not female else 2.4, stroke_linecap="round")
+    if not grey:
+        for bx in (124, 176):
+            s.ellipse(bx, ey + 12, 8, 4.5, fill=CORAL, opacity=0.3)
+    s.path("M141 %s Q150 %s 159 %s" % (f(ey + 17), f(ey + 24), f(ey + 17)), fill="none", stroke=ink, stroke_width=2.4,
+           stroke_linecap="round")
 
 
 LOOKS = {
