@@ -36,6 +36,10 @@ struct GameConfig {
     std::string assetDir;
     std::string dataDir;  // where the save store lives
     bool showLoading = false;  // the preloader reads the content with its bar (the windowed game)
+    // Where a store file on disk is not yet lasting when its write returns (the browser copies its
+    // files to its own storage afterwards): called after a write with what to run once the write
+    // lasts (ok) or cannot be made to (full: the storage is full). Unset: it lasts on return.
+    std::function<void(std::function<void(bool ok, bool full)>)> keepStore;
 };
 
 class MainStage : public eng::Clip, public PlayState {
@@ -111,7 +115,6 @@ public:
 
     // ---- boot, logo and opening
     void jzz(double loaded, double total);
-    static constexpr double kFilesShare = 0.8;  // of the preloader's bar; the first pictures have the rest
     void yjz();
     void startLogo();
     void LOGO名字01();
@@ -298,7 +301,6 @@ protected:
 private:
     void placeScreenObjects(int from, int to);
     void enterPreload();
-    void preparePictures();
     void enterLogo();
     void enterTitle();
     void enterCreation();

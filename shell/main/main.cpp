@@ -13,6 +13,7 @@
 #include "shell/main_stage.h"
 #include "shell/trace.h"
 #include "story/game_data.h"
+#include "platform_main.h"
 #include "window_app.h"
 
 namespace {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     GameConfig config{opt.assetDir, ""};
     config.showLoading = true;
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
+    adaptToPlatform(config, stage);
     // ORROWEN_TRACE=FILE: the game's events as the headless player logs them, and each frame drawn,
     // for tests that drive the real window and wait for what it shows.
     std::ofstream traceFile;
@@ -135,9 +137,10 @@ int main(int argc, char** argv) {
     }
     auto root = MainStage::start(stage, config, data, trace.get());
     if (trace) {
-        opt.onFrame = [&](int w, int h) {
+        opt.onFrame = [&](int w, int h, bool lacking) {
             trace->event("frame", "\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
-                                      ",\"typing\":" + (root->typing() ? "true" : "false"));
+                                      ",\"typing\":" + (root->typing() ? "true" : "false") +
+                                      ",\"lacking\":" + (lacking ? "true" : "false"));
         };
         opt.onIdle = [&](double wake) {
             trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
