@@ -376,13 +376,18 @@ bool ownArea(const DisplayObject& o, double& x0, double& y0, double& x1, double&
 }
 }  // namespace
 
-bool Stage::clickObject(DisplayObject& o) {
+bool Stage::clickPoint(const DisplayObject& o, double& cx, double& cy) const {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     ownArea(o, x0, y0, x1, y1);
-    double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+    cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
     o.localToGlobal(cx, cy);
     DisplayObject* hit = hitTest(cx, cy);
-    if (!hit || !o.contains(hit)) return false;
+    return hit && o.contains(hit);
+}
+
+bool Stage::clickObject(DisplayObject& o) {
+    double cx = 0, cy = 0;
+    if (!clickPoint(o, cx, cy)) return false;
     pointerMove(cx, cy);
     bool took = true;
     pointerDown();

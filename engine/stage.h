@@ -108,6 +108,8 @@ public:
     // would. When that point is outside the stage, or something else takes the pointer there, a
     // player could not click the object: nothing is pressed and the result is false.
     bool clickObject(DisplayObject& o);
+    // Where clickObject would press (stage coordinates), and whether a player could click it there.
+    bool clickPoint(const DisplayObject& o, double& x, double& y) const;
     TextField* focus() const { return focus_.lock().get(); }
     void setFocus(TextField* f);
     // Called when input focus moves between text fields (the SDL layer turns text input on/off).

@@ -102,7 +102,7 @@ void 存档面板::点击存档(const Event& e) {
     fj->档案提示(*e.current, ccdq == kSavingMode ? "确认保存并覆盖这个档案吗？" : "确认读取这个档案吗？");
 }
 
-std::string 存档面板::存储信息(DisplayObject& card) {
+std::string 存档面板::存储信息(DisplayObject& card, bool* onDisk) {
     if (!fj) return "保存失败：无法写入存档。";
     int n = -1;
     for (int k = 0; k < static_cast<int>(cdsz.size()); ++k)
@@ -154,6 +154,7 @@ std::string 存档面板::存储信息(DisplayObject& card) {
         for (size_t k = 0; k < keys.size(); ++k) m.cdsj[n][k] = m.lso->get(keys[k]);
     show(n);
     m.note("save", "\"slot\":" + std::to_string(n) + ",\"ok\":true," + m.stateJson());
+    if (onDisk) *onDisk = saved == SaveStore::Saved::OnDisk;
     return saved == SaveStore::Saved::OnDisk ? "保存成功！" : "已保存在内存中，退出游戏后不会保留。";
 }
 
@@ -219,9 +220,17 @@ void MainStage::档案提示(DisplayObject& card, const std::string& question) {
         auto p = std::dynamic_pointer_cast<存档面板>(panelRef.lock());
         if (!c || !p) return;
         // The mode as it is now, when the player confirms.
-        if (p->ccdq == kSavingMode)
-            上浮提示(p->存储信息(*c));
-        else
+        if (p->ccdq == kSavingMode) {
+            bool onDisk = false;
+            std::string tip = p->存储信息(*c, &onDisk);
+            if (!onDisk || !config.keepStore) return 上浮提示(tip);
+            // "Saved" is told only once the save lasts where the platform keeps it.
+            std::weak_ptr<DisplayObject> self = weak_from_this();
+            config.keepStore([this, self, tip](bool ok, bool full) {
+                if (self.expired()) return;
+                上浮提示(ok ? tip : full ? "保存失败：磁盘已满。" : "保存失败：无法写入存档。");
+            });
+        } else
             p->加载信息(*c);
     }, {}, true, false);
 }

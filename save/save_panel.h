@@ -30,8 +30,9 @@ public:
     // Captures the play state into the card's slot and returns the tip that tells the player how
     // it went: "保存成功！" only once the slot is durably on disk; when it failed, the slot, the
     // cache and the card are as they were; when another copy of the game wrote the slot after
-    // the card showed it, nothing is written and the card shows what is there now.
-    std::string 存储信息(eng::DisplayObject& card);
+    // the card showed it, nothing is written and the card shows what is there now. `onDisk`:
+    // whether the save went to the store's file (where a platform may still have to keep it).
+    std::string 存储信息(eng::DisplayObject& card, bool* onDisk = nullptr);
     void 加载信息(eng::DisplayObject& card);
     void 离开存档(const eng::Event& e);
 

@@ -30,6 +30,7 @@ void MainStage::openStore() {
         // On disk at once; what cannot be written now is tried again later, and only ever fills
         // keys that are still absent then.
         bool written = lso->putDefaults(defaults);
+        if (written && config.keepStore) config.keepStore([](bool, bool) {});
         note("store", std::string("\"first\":true,\"written\":") + (written ? "true" : "false"));
     }
 }
@@ -41,7 +42,9 @@ void MainStage::tellStoreNotice() {
 }
 
 void MainStage::closeStore() {
-    if (lso) lso->close();
+    if (!lso) return;
+    lso->close();
+    if (config.keepStore) config.keepStore([](bool, bool) {});
 }
 
 void MainStage::存档整合() {

@@ -36,6 +36,10 @@ struct GameConfig {
     std::string assetDir;
     std::string dataDir;  // where the save store lives
     bool showLoading = false;  // the preloader reads the content with its bar (the windowed game)
+    // Where a store file on disk is not yet lasting when its write returns (the browser copies its
+    // files to its own storage afterwards): called after a write with what to run once the write
+    // lasts (ok) or cannot be made to (full: the storage is full). Unset: it lasts on return.
+    std::function<void(std::function<void(bool ok, bool full)>)> keepStore;
 };
 
 class MainStage : public eng::Clip, public PlayState {

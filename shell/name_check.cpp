@@ -42,11 +42,11 @@ bool takesRoom(char32_t c) { return !in(c, kControlOrFormat) && !in(c, kNoRoom);
 NameProblem nameProblem(std::string_view name) {
     size_t units = eng::utf8::utf16Length(name);
     if (units < 1 || units > 4) return NameProblem::Length;
+    if (eng::utf8::sanitize(name) != name) return NameProblem::Invisible;  // not well-formed text
     auto cs = eng::utf8::decode(name);
     bool visible = false;
     for (size_t k = 0; k < cs.size(); ++k) {
         char32_t c = cs[k];
-        if (c == 0xFFFD) return NameProblem::Invisible;  // not well-formed text
         if (joiner(c)) {
             // Kept inside a joined emoji or a word that needs it, between two characters that
             // show (a variation selector may stand between).

@@ -1,14 +1,34 @@
 #include "shell/screen_objects.h"
 
+#include "common/characters.h"
 #include "shell/main_stage.h"
 
 namespace game {
 
 using namespace eng;
 
+namespace {
+
+// Stands in a list of placements for the seven portraits, one per character in their order.
+Placement portraits() { return {"", {5}, makeCharacterPortrait}; }
+
+std::vector<Placement> withPortraits(std::vector<Placement> list) {
+    std::vector<Placement> out;
+    for (auto& p : list) {
+        if (!p.name.empty()) {
+            out.push_back(std::move(p));
+            continue;
+        }
+        for (auto& c : kCharacters) out.push_back({portraitClip(c), p.frames, p.make});
+    }
+    return out;
+}
+
+}  // namespace
+
 // Frames: 1 preload, 2 LOGO, 3 title, 4 creation, 5 play, 6 ending. Listed bottom to top.
 const std::vector<Placement>& placements() {
-    static const std::vector<Placement> table{
+    static const std::vector<Placement> table = withPortraits({
         {"jzz_track", {1}, makePreloadTrack},
         {"jzz_mc", {1}, makePreloadBar},
         {"jzz_txt", {1}, makePreloadText},
@@ -43,13 +63,7 @@ const std::vector<Placement>& placements() {
         {"sr_txt", {4}, makeNameField},
         {"sjxm_btn", {4}, makeRandomNameButton},
         {"bg_mc", {5}, makeBackground},
-        {"rcpn_mc", {5}, makeRcpn},
-        {"ldpl_mc", {5}, makeLdpl},
-        {"tstr_mc", {5}, makeTstr},
-        {"plnr_mc", {5}, makePlnr},
-        {"grcr_mc", {5}, makeGrcr},
-        {"artr_mc", {5}, makeArtr},
-        {"boss_mc", {5}, makeBoss},
+        portraits(),
         {"edbj_mc", {6}, makeEndingBackdrop},
         {"pmd_mc", {6}, makeSlideshow},
         {"hgd_mc", {6}, makeAffinityReadout},
@@ -71,7 +85,7 @@ const std::vector<Placement>& placements() {
         {"bgm_mc", {2, 3, 4, 5, 6}, makeMusicChannel},
         {"ae_mc", {2, 3, 4, 5, 6}, makeEffectChannel},
         {"se_mc", {2, 3, 4, 5, 6}, makeVoiceChannel},
-    };
+    });
     return table;
 }
 

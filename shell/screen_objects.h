@@ -62,13 +62,7 @@ Made makeNameField(MainStage&, const std::string& name);
 Made makeNameFieldPlate(MainStage&, const std::string& name);
 Made makeRandomNameButton(MainStage&, const std::string& name);
 Made makeBackground(MainStage&, const std::string& name);
-Made makeRcpn(MainStage&, const std::string& name);
-Made makeLdpl(MainStage&, const std::string& name);
-Made makeTstr(MainStage&, const std::string& name);
-Made makePlnr(MainStage&, const std::string& name);
-Made makeGrcr(MainStage&, const std::string& name);
-Made makeArtr(MainStage&, const std::string& name);
-Made makeBoss(MainStage&, const std::string& name);
+Made makeCharacterPortrait(MainStage&, const std::string& name);  // "rcpn_mc": her portrait
 Made makeOverlay(MainStage&, const std::string& name);
 Made makePlaceHint(MainStage&, const std::string& name);
 Made makeShop(MainStage&, const std::string& name);

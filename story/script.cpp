@@ -1,5 +1,6 @@
 #include "story/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -174,12 +175,14 @@ std::vector<Verb> verbsFor(const std::vector<std::string>& w) {
     for (int k = 0; k < kVerbCount; ++k) {
         auto v = static_cast<Verb>(k);
         auto [words, lead] = wordsOf(v);
-        auto own = splitOutside(words, " ");
-        size_t from = lead == Lead::AfterPortrait ? 1 : 0;
-        bool leads = lead == Lead::Field ? PlayState::isStat(w[0])
-                     : lead == Lead::AfterPortrait && !isPortrait(w[0]) ? false
-                                                                         : w.size() >= from + own.size();
-        for (size_t j = 0; leads && lead != Lead::Field && j < own.size(); ++j) leads = w[from + j] == own[j];
+        bool leads = false;
+        if (lead == Lead::Field) {
+            leads = PlayState::isStat(w[0]);
+        } else if (lead == Lead::First || isPortrait(w[0])) {
+            auto own = splitOutside(words, " ");
+            size_t from = lead == Lead::AfterPortrait ? 1 : 0;
+            leads = w.size() >= from + own.size() && std::equal(own.begin(), own.end(), w.begin() + from);
+        }
         if (leads) out.push_back(v);
     }
     // A portrait's key is also her affinity's field: "rcpn x := …" is no stat change.

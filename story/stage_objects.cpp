@@ -125,13 +125,9 @@ Made makeBackground(MainStage& fj, const std::string&) {
     return bg;
 }
 
-Made makeRcpn(MainStage&, const std::string&) { return makePortrait("rcpn"); }
-Made makeLdpl(MainStage&, const std::string&) { return makePortrait("ldpl"); }
-Made makeTstr(MainStage&, const std::string&) { return makePortrait("tstr"); }
-Made makePlnr(MainStage&, const std::string&) { return makePortrait("plnr"); }
-Made makeGrcr(MainStage&, const std::string&) { return makePortrait("grcr"); }
-Made makeArtr(MainStage&, const std::string&) { return makePortrait("artr"); }
-Made makeBoss(MainStage&, const std::string&) { return makePortrait("boss"); }
+Made makeCharacterPortrait(MainStage&, const std::string& name) {
+    return makePortrait(name.substr(0, name.size() - 3));  // without "_mc"
+}
 
 Made makeOverlay(MainStage&, const std::string&) {
     auto z = pictureClip("zz_mc", "ui/zz_mc");

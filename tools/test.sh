@@ -34,3 +34,8 @@ tail -n 3 build-tsan/sdl_tests.log
 # built as libFuzzer targets with clang and fuzzed a few seconds each, so that a target that stops
 # building, or a reader that starts to crash, turns this command red.
 FUZZ_BUILD="$(pwd)/build-fuzz" JOBS="$(nproc)" sh tools/fuzz/run.sh "${FUZZ_SECONDS:-5}"
+
+# The browser build: built with Debian's emscripten (its libraries once, then kept in
+# ~/.cache/orrowen-web), then played in headless Chromium, and its headless player under node.
+sh tools/web.sh
+sh tools/web/test.sh

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform.h"
+
 namespace sdl {
 
 namespace {
@@ -128,6 +130,9 @@ void MixerAudio::play(int channel, const std::string& cue, double volume) {
         log(before, "play", channel, cue, volume);
         return;
     }
+    // Before the page may sound, an effect would wait and burst out with every other one at the
+    // first click; music waits and starts then (see platform.h).
+    if (!soundAllowed()) return;
     Mix_Chunk* c = chunk(file);
     if (!c) return;
     unsigned long long before = framesMixed_;

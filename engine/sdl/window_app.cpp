@@ -15,6 +15,7 @@
 #include "mixer_audio.h"
 #include "painter.h"
 #include "picture_sizes.h"
+#include "platform.h"
 #include "stage_view.h"
 #include "text.h"
 #include "utf8.h"
@@ -116,7 +117,7 @@ struct Session {
     void toStage(int wx, int wy, double& x, double& y) const { view().toStage(wx + 0.5, wy + 0.5, x, y); }
 
     // Where the input method should put its candidate window: under the focused field.
-    void placeTextInput(eng::TextField* f) {
+    SDL_Rect textInputRect(eng::TextField* f) {
         StageView v = view();
         double xs[4] = {0, f->w, 0, f->w}, ys[4] = {0, 0, f->h, f->h};
         double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
@@ -127,16 +128,14 @@ struct Session {
         }
         SDL_Rect r{static_cast<int>(v.x + x0 * v.scale), static_cast<int>(v.y + y0 * v.scale),
                    static_cast<int>((x1 - x0) * v.scale), static_cast<int>((y1 - y0) * v.scale)};
-        SDL_SetTextInputRect(&r);
+        return r;
     }
 
     void focusChanged(eng::TextField* f) {
-        if (f && f->input) {
-            placeTextInput(f);
-            SDL_StartTextInput();
-        } else {
-            SDL_StopTextInput();
-        }
+        if (f && f->input)
+            textInputOn(textInputRect(f));
+        else
+            textInputOff();
     }
 
     // Feeds one SDL event to the stage; true when it may have changed what is shown.
@@ -156,7 +155,7 @@ struct Session {
                 stage.pointerMove(-1, -1);
                 return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                if (auto* f = stage.focus()) placeTextInput(f);
+                if (auto* f = stage.focus()) textInputAt(textInputRect(f));
                 canvas->redrawAll();
                 return true;
             default:
@@ -285,6 +284,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         std::fprintf(stderr, "orrowen: cannot open a window: %s\n", SDL_GetError());
         return 1;
     }
+    windowOpened(s.window);
     s.fullScreen = std::make_unique<FullScreen>(s.window);
     std::string why;
     s.canvas = openCanvas(s.window, why);
@@ -331,16 +331,19 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     bool drewSinceIdle = true;
     double idleWake = -2;
 
-    for (;;) {
+    // One pass: input, time, draw; then what the loop should do until the next one.
+    auto pass = [&]() -> PassResult {
+        PassResult r;
         SDL_Event e;
         while (SDL_PollEvent(&e))
             if (s.handle(e)) needDraw = true;
-        if (s.closeRequested || stage.quitRequested()) break;
+        r.quit = true;
+        if (s.closeRequested || stage.quitRequested()) return r;
 
         double t = opt.fixedStep ? stepT : base + (wallMs() - wall0);
         // What the stage runs marks the frame dirty when it changes something the player can see.
         if (t > stage.now()) stage.advanceTo(t);
-        if (stage.quitRequested()) break;
+        if (stage.quitRequested()) return r;
 
         bool animating = stage.animating();
         if (stage.takeDirty()) needDraw = true;
@@ -356,7 +359,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             if (shotNow) {
                 if (!savePng(*s.canvas, opt.screenshotPath)) code = 1;
                 s.canvas->present();
-                break;
+                return r;
             }
             s.canvas->present();
             if (timing) reportFrame(stage);
@@ -369,19 +372,19 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             drew = true;
             drewSinceIdle = true;
         }
+        r.quit = false;
         if (!opt.fixedStep && (drew || (animating && hidden))) {
             // Vertical sync holds the pace where it works; where it does not (software renderer,
             // a hidden window) the loop keeps to the display's rate by itself.
             double minGap = s.vsync && !hidden ? s.frameMs / 2 : s.frameMs;
-            double rest = minGap - (wallMs() - lastFrame);
-            if (rest > 1) SDL_Delay(static_cast<Uint32>(rest));
-            lastFrame = wallMs();
+            r.pauseMs = minGap - (wallMs() - lastFrame);
+            lastFrame = wallMs() + (r.pauseMs > 1 ? std::floor(r.pauseMs) : 0);  // when the rest ends
         }
         if (opt.fixedStep) {
             stepT += kFrameMs;
-            continue;
+            return r;
         }
-        if (animating) continue;
+        if (animating) return r;
 
         // Nothing moves: sleep until input arrives, the stage has something due, or the pictures
         // are to be rasterised for a new window size.
@@ -395,16 +398,20 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
         };
         if (next >= 0) consider(next - (base + (wallMs() - wall0)));
         if (double due = s.painter->refreshDue(); due >= 0) consider(due - wallMs());
-        if (timed && wait <= 0) continue;
+        if (timed && wait <= 0) return r;
         if (opt.onIdle && !s.painter->lacking() && s.painter->refreshDue() < 0 && (drewSinceIdle || next != idleWake)) {
             opt.onIdle(next);
             drewSinceIdle = false;
             idleWake = next;
         }
-        int got = timed ? SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait))) : SDL_WaitEvent(&e);
-        if (got && s.handle(e)) needDraw = true;
-    }
-    if (onExit) onExit();
+        r.sleep = true;
+        r.waitMs = timed ? wait : -1;
+        return r;
+    };
+    auto take = [&](const SDL_Event& e) {
+        if (s.handle(e)) needDraw = true;
+    };
+    runFrames(pass, take, onExit);
     return code;
 }
 

@@ -13,6 +13,7 @@
 #include "shell/main_stage.h"
 #include "shell/trace.h"
 #include "story/game_data.h"
+#include "platform_main.h"
 #include "window_app.h"
 
 namespace {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     GameConfig config{opt.assetDir, ""};
     config.showLoading = true;
     if (const char* d = std::getenv("ORROWEN_DATA_DIR")) config.dataDir = d;
+    adaptToPlatform(config, stage);
     // ORROWEN_TRACE=FILE: the game's events as the headless player logs them, and each frame drawn,
     // for tests that drive the real window and wait for what it shows.
     std::ofstream traceFile;

@@ -99,6 +99,7 @@ TEST_F(Creation, NamesThatShowNothingOrHoldControlsAreRefused) {
         {"❤\ufe0f", true},
         {"𠀋𡈽", true},                 // beyond the BMP
         {"ĳ東", true},
+        {"\ufffd", true},              // the replacement character itself shows
     };
     for (auto& c : cases) {
         root->text("sr_txt")->text = c.name;
