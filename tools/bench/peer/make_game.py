@@ -8,7 +8,8 @@ each line keeps its length.
 usage: make_game.py FOLDER [LINES]   (LINES: 300 by default, chapter one's rows taken in turn)
 
 The first scene is a background with the first line typing, as Orrowen's is the logo; with
-QUIT_AFTER_FIRST=1 in the environment the script ends once that scene is on screen.
+QUIT_AFTER_FIRST=1 in the environment the script shows the first background and ends, so that
+a whole-process timer reads start, first scene and exit.
 """
 import os
 import shutil
@@ -94,12 +95,10 @@ def main():
               # a shadow, a dark translucent box behind the text
               b"setwindow 60,690,27,3,36,36,2,12,30,0,1,#303040,40,670,1110,880",
               b'bg "bg0.png",1']
-    for i in range(count):
+    for i in range(0 if quit_after_first else count):
         if i and i % 25 == 0:
             script.append(b'bg "bg%d.png",1' % ((i // 25) % BACKGROUNDS))
         script.append(sjis_line(story[i % len(story)]) + b"\\")
-        if quit_after_first:
-            break
     script.append(b"end")
     with open(os.path.join(folder, "0.txt"), "wb") as f:
         f.write(b"\r\n".join(script) + b"\r\n")
