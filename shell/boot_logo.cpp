@@ -2,11 +2,11 @@
 // warning and the opening movie.
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <vector>
 
-#include "shell/content_loader.h"
 #include "shell/main_stage.h"
 #include "shell/opening.h"
 #include "shell/screen_objects.h"
@@ -104,50 +104,45 @@ Made makeSkipButton(MainStage& fj, const std::string& n) {
     return b;
 }
 
+// What the preloader loads is what the logo screen shows: its pictures, rasterised by the window
+// (in the background, on its loader thread), the bar following them. Everything later is made
+// ready while the logo plays: the opening asks for its first scenes and the title's pictures as
+// the logo screen begins, and each scene for the next. A window that cannot say how far it is gets
+// five seconds at most.
 void MainStage::enterPreload() {
     if (!config.showLoading) {
-        // Headless: everything is read before the first step.
+        // Headless: nothing to rasterise.
         jzz(1, 1);
         stage.after(0, [this] { yjz(); }, weak_from_this());
         return;
     }
-    // In the window: read the content a slice per frame, with the bar and the percentage following.
-    auto loader = std::make_shared<ContentLoader>(config.assetDir);
-    // The slice reaches itself weakly: only the pending call keeps it, so it goes with that call.
-    auto slice = std::make_shared<std::function<void()>>();
-    std::weak_ptr<std::function<void()>> self = slice;
-    *slice = [this, loader, self] {
-        bool done = loader->step(256 * 1024);
-        jzz(kFilesShare * static_cast<double>(loader->loaded()), static_cast<double>(loader->total()));
-        if (done)
-            preparePictures();
-        else if (auto s = self.lock())
-            stage.after(16, [s] { (*s)(); }, weak_from_this());
-    };
-    stage.after(16, [slice] { (*slice)(); }, weak_from_this());
-}
-
-// The pictures of the first screens are made ready before the logo (rasterised by the window in
-// the background), so that the logo, the opening and the title never wait for one; they fill the
-// bar's last part. A window that cannot say how far it is gets five seconds at most.
-void MainStage::preparePictures() {
-    std::vector<std::string> keys{kLogoPicture, kGlintPicture, kSignPicture, kSkipPicture};
-    for (auto& k : openingFirstPictures()) keys.push_back(k);
-    for (auto& k : titlePictures()) keys.push_back(k);
-    for (auto& k : keys) stage.prefetch(k);
-    const int asked = std::max(1, stage.prefetchPending());
-    const double started = stage.now();
+    const std::vector<std::string> keys{kLogoPicture, kGlintPicture, kSignPicture, kSkipPicture};
+    // The bar's total is the bytes of the pictures' files; it fills a picture's share as each is ready.
+    double total = 0;
+    for (auto& k : keys) {
+        std::error_code ec;
+        auto n = std::filesystem::file_size(config.assetDir + "/pictures/" + k + ".svg", ec);
+        total += ec ? 1.0 : static_cast<double>(n);
+    }
+    // From the first step on: the window hooks itself to the stage after the root is made.
     auto poll = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> self = poll;
-    *poll = [this, asked, started, self] {
-        int left = stage.prefetchPending();
-        jzz(kFilesShare + (1 - kFilesShare) * (1 - std::min(1.0, static_cast<double>(left) / asked)), 1);
-        if (left == 0 || stage.now() - started > 5000)
+    auto asked = std::make_shared<int>(0);
+    auto started = std::make_shared<double>(0);
+    *poll = [this, keys, asked, started, total, self] {
+        if (*asked == 0) {
+            for (auto& k : keys) stage.prefetch(k);
+            *asked = std::max(1, stage.prefetchPending());
+            *started = stage.now();
+        }
+        int left = std::min(*asked, stage.prefetchPending());
+        jzz(total * (*asked - left) / *asked, total);
+        if (left == 0 || stage.now() - *started > 5000)
             yjz();
         else if (auto p = self.lock())
             stage.after(16, [p] { (*p)(); }, weak_from_this());
     };
-    (*poll)();
+    stage.after(0, [poll] { (*poll)(); }, weak_from_this());
 }
 
 void MainStage::jzz(double loaded, double total) {
@@ -158,14 +153,19 @@ void MainStage::jzz(double loaded, double total) {
 
 void MainStage::yjz() {
     text("jzz_txt")->text = logoText(*this, "jzz_txt");
-    // In the window the done text stays long enough to be read.
+    // In the window the done text is drawn (a frame) before the logo comes: the logo's first
+    // frame is due within 0.3 s of the start.
     if (config.showLoading)
-        stage.after(600, [this] { goScreen(kLogo); }, weak_from_this());
+        stage.after(20, [this] { goScreen(kLogo); }, weak_from_this());
     else
         goScreen(kLogo);
 }
 
 void MainStage::startLogo() {
+    // Made ready while the logo plays, besides the opening's first scenes and the title (which the
+    // opening asks for): the skip button's look under the pointer and the game's own pointer, which
+    // the title shows from its first frame.
+    for (const std::string& key : {std::string(kSkipPicture) + "_hover", std::string("ui/sb_mc")}) stage.prefetch(key);
     obj("tiao_btn")->visible = false;
     for (const char* n : {"fh_mc", "logo_mc", "logo01_txt", "logo02_txt", "logo03_txt", "zy_txt"}) obj(n)->alpha = 0;
     obj("tiao_btn")->on(Ev::Click, "跳过OP", [this](const Event& e) { 跳过OP(e); });

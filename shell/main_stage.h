@@ -115,7 +115,6 @@ public:
 
     // ---- boot, logo and opening
     void jzz(double loaded, double total);
-    static constexpr double kFilesShare = 0.8;  // of the preloader's bar; the first pictures have the rest
     void yjz();
     void startLogo();
     void LOGO名字01();
@@ -302,7 +301,6 @@ protected:
 private:
     void placeScreenObjects(int from, int to);
     void enterPreload();
-    void preparePictures();
     void enterLogo();
     void enterTitle();
     void enterCreation();

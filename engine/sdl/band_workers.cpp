@@ -1,5 +1,6 @@
 #include "band_workers.h"
 
+#include <algorithm>
 #include <cassert>
 
 namespace sdl {
@@ -44,7 +45,9 @@ void BandWorkers::run(int count, const std::function<void(int)>& job) {
         ticket_.store(ticketOf(frame_, count));  // from here on this frame's bands go out
         ++generation_;
     }
-    wake_.notify_all();
+    // Only as many as there are bands for besides this thread: a frame that changed a line of
+    // text wakes one or two, not all.
+    for (int k = std::min(count - 1, static_cast<int>(threads_.size())); k > 0; --k) wake_.notify_one();
     work();
     std::unique_lock<std::mutex> lock(m_);
     done_.wait(lock, [this] { return left_.load() == 0; });

@@ -69,7 +69,9 @@ public:
     // is drawn, it is never let go for the budget (the latest 16 asks are held so).
     void prefetch(const std::string& key);
     bool prefetching() { return loader_.busy(); }
-    int prefetchPending() { return loader_.pending(); }
+    // Before the first draw nothing can be rasterised yet (the scale is not known): what was
+    // asked for counts as waiting.
+    int prefetchPending() { return loader_.pending() + (rsx_ <= 0 ? static_cast<int>(asked_.size()) : 0); }
 
 private:
     struct Picture {

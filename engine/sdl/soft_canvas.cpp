@@ -305,8 +305,21 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
     }
 }
 
+// Whether the operation sets every pixel of `area` whatever was there (an opaque picture at full
+// alpha, a solid fill): what comes before it there need not be composed.
+bool hides(const Op& op, const Rect& area) {
+    bool covers = op.x0 <= area.x0 && op.y0 <= area.y0 && op.x1 >= area.x1 && op.y1 >= area.y1;
+    if (!covers) return false;
+    if (op.kind == Op::Fill) return (op.colour >> 24) == 255;
+    return op.kind == Op::Copy && !op.blend && op.mod.white && op.mod.ka == 256;
+}
+
 void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth) {
-    for (const Op& op : ops) {
+    size_t first = ops.size();
+    while (first > 0 && !hides(ops[first - 1], area)) --first;
+    if (first > 0) --first;  // the one that hides the rest is drawn
+    for (size_t k = first; k < ops.size(); ++k) {
+        const Op& op = ops[k];
         Rect r = op.area().cut(area);
         if (r.empty()) continue;
         switch (op.kind) {
@@ -530,11 +543,14 @@ public:
             spare_.resize(static_cast<size_t>(W) * H);
             t = Target{spare_.data(), W};
         }
-        // The damage in bands of rows, about four for each thread in all.
+        // The damage in bands of rows: about four for each thread when much changed, fewer when
+        // little did (each band is worth the waking of a thread).
+        constexpr long kPixelsPerBand = 32768;
         std::vector<Rect> jobs;
-        long rows = 0;
-        for (auto& r : damage) rows += r.y1 - r.y0;
-        const int step = static_cast<int>(std::max<long>(8, (rows + workers_.size() * 4 - 1) / (workers_.size() * 4)));
+        long rows = 0, pixels = 0;
+        for (auto& r : damage) rows += r.y1 - r.y0, pixels += r.area();
+        const long bands = std::clamp<long>(pixels / kPixelsPerBand, 1, workers_.size() * 4);
+        const int step = static_cast<int>(std::max<long>(8, (rows + bands - 1) / bands));
         for (auto& r : damage)
             for (int y = r.y0; y < r.y1; y += step) jobs.push_back(Rect{r.x0, y, r.x1, std::min(r.y1, y + step)});
         workers_.run(static_cast<int>(jobs.size()), [&](int k) { runOps(ops_, t, jobs[k], 0); });

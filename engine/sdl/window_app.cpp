@@ -366,7 +366,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             if (opt.onFrame) {
                 int ow = 0, oh = 0;
                 s.canvas->outputSize(ow, oh);
-                opt.onFrame(ow, oh);
+                opt.onFrame(ow, oh, s.painter->lacking());
             }
             needDraw = false;
             drew = true;

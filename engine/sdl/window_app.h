@@ -15,10 +15,10 @@ struct AppOptions {
     double screenshotAtMs = 0;              // stage time of the screenshot
     bool fixedStep = false;                 // advance the stage by exactly 1000/60 ms per frame (screenshots, tests)
     // For tests that drive the real window and wait for what it shows: called after each frame is
-    // presented (with the size drawn at, in pixels), and when the loop goes to sleep with the screen complete (no picture lacking),
+    // presented (with the size drawn at, in pixels, and whether it lacked a picture not ready yet), and when the loop goes to sleep with the screen complete (no picture lacking),
     // with the stage time of the next due call (negative: none; the screen stays as it is until
     // input comes).
-    std::function<void(int w, int h)> onFrame;
+    std::function<void(int w, int h, bool lacking)> onFrame;
     std::function<void(double wakeMs)> onIdle;
 };
 

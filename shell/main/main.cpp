@@ -137,9 +137,10 @@ int main(int argc, char** argv) {
     }
     auto root = MainStage::start(stage, config, data, trace.get());
     if (trace) {
-        opt.onFrame = [&](int w, int h) {
+        opt.onFrame = [&](int w, int h, bool lacking) {
             trace->event("frame", "\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
-                                      ",\"typing\":" + (root->typing() ? "true" : "false"));
+                                      ",\"typing\":" + (root->typing() ? "true" : "false") +
+                                      ",\"lacking\":" + (lacking ? "true" : "false"));
         };
         opt.onIdle = [&](double wake) {
             trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));

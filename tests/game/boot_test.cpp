@@ -36,19 +36,13 @@ TEST_F(Preload, TextAndBarFollowTheLoadedFraction) {
     }
 }
 
-TEST_F(Preload, ReadsTheContentThenSaysSoAndGoesToTheLogo) {
-    double lastScale = 0;
-    bool grew = false;
-    for (int k = 0; k < 2000 && root->obj("jzz_mc")->scaleX < 1; ++k) {
-        stage.advance(16);
-        double s = root->obj("jzz_mc")->scaleX;
-        grew |= s > lastScale && s < 1;
-        lastScale = s;
-    }
-    EXPECT_TRUE(grew) << "the bar moves through the load, not only at its end";
+// With nothing to wait for (no window to rasterise), the bar is full, the done text shows for a
+// frame and the logo follows; how the bar follows the pictures is PreloadPictures below.
+TEST_F(Preload, SaysItIsDoneThenGoesToTheLogo) {
+    for (int k = 0; k < 2000 && root->obj("jzz_mc")->scaleX < 1; ++k) stage.advance(1);
     EXPECT_EQ(root->text("jzz_txt")->text, "已经加载完毕！");
     EXPECT_EQ(root->currentLabel(), "");
-    stage.advance(700);
+    stage.advance(30);
     EXPECT_EQ(root->currentLabel(), kLogo);
 }
 
@@ -123,23 +117,31 @@ TEST_F(Boot, TheOpeningAsksAheadForItsNextSceneAndTheTitle) {
     stage.onPrefetch = nullptr;
 }
 
-// After the files the preloader waits for the window to make the first screens' pictures ready,
-// the bar filling its last fifth; a window that never finishes holds it five seconds at most.
-TEST(PreloadPictures, WaitsForTheFirstScreensPicturesThenGoesOn) {
+// The preloader waits for the window to make the logo screen's pictures ready, the bar following
+// them, and only for those: the opening's and the title's are asked as the logo begins (above). A
+// window that never finishes holds it five seconds at most.
+TEST(PreloadPictures, WaitsForTheLogosPicturesThenGoesOn) {
     struct Case {
         const char* what;
-        double readyAfterMs;  // after the files are read; < 0: never
+        double readyAfterMs;  // after they are asked; < 0: never
         double doneAfterMs;
     } cases[] = {{"ready after a second", 1000, 1000}, {"never ready", -1, 5000}};
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         eng::Stage stage{1150, 900, 30};
         std::vector<std::string> asked;
-        double filesDone = -1;
-        stage.onPrefetch = [&](const std::string& key) { asked.push_back(key); };
+        double askedAt = -1;
+        stage.onPrefetch = [&](const std::string& key) {
+            asked.push_back(key);
+            if (askedAt < 0) askedAt = stage.now();
+        };
+        // One of the pictures is ready half way, the rest at readyAfterMs.
         stage.prefetchBacklog = [&] {
-            bool ready = c.readyAfterMs >= 0 && filesDone >= 0 && stage.now() >= filesDone + c.readyAfterMs;
-            return ready ? 0 : static_cast<int>(asked.size());
+            if (askedAt < 0) return 0;
+            double t = stage.now() - askedAt;
+            if (c.readyAfterMs >= 0 && t >= c.readyAfterMs) return 0;
+            int n = static_cast<int>(asked.size());
+            return c.readyAfterMs >= 0 && t >= c.readyAfterMs / 2 ? n - 1 : n;
         };
         GameConfig config{ORROWEN_SOURCE_ASSETS, "/tmp/orrowen-preload-test"};
         config.showLoading = true;
@@ -147,17 +149,18 @@ TEST(PreloadPictures, WaitsForTheFirstScreensPicturesThenGoesOn) {
         double done = -1;
         bool partWay = false;
         for (int k = 0; k < 2000 && done < 0; ++k) {
-            stage.advance(16);
             double bar = root->obj("jzz_mc")->scaleX;
-            if (filesDone < 0 && !asked.empty()) filesDone = stage.now();
-            partWay |= filesDone >= 0 && bar >= MainStage::kFilesShare && bar < 1;
+            partWay |= bar > 0 && bar < 1 && root->text("jzz_txt")->text != "0%";
             if (root->text("jzz_txt")->text == "已经加载完毕！") done = stage.now();
+            stage.advance(16);
         }
-        ASSERT_GE(filesDone, 0);
-        EXPECT_NEAR(done - filesDone, c.doneAfterMs, 40);
-        EXPECT_TRUE(partWay) << "the bar waits in its last part";
-        for (const char* key : {"ui/logo_mc", "ui/fh_mc", "bg/早上", "ui/title_bg"})
+        ASSERT_GE(askedAt, 0);
+        EXPECT_NEAR(done - askedAt, c.doneAfterMs, 40);
+        if (c.readyAfterMs >= 0) EXPECT_TRUE(partWay) << "the bar follows the pictures as they come";
+        for (const char* key : {"ui/logo_mc", "ui/fh_mc", "ui/fgp_mc", "ui/tiao_btn"})
             EXPECT_NE(std::find(asked.begin(), asked.end(), key), asked.end()) << key;
+        for (const char* key : {"bg/早上", "ui/title_bg"})
+            EXPECT_EQ(std::find(asked.begin(), asked.end(), key), asked.end()) << key << " is not waited for";
         stage.onPrefetch = nullptr;
         stage.prefetchBacklog = nullptr;
     }

@@ -223,3 +223,24 @@ TEST_F(NoOverlap, TheShopStandsClearOfTheGearWithRowsAcrossIt) {
         EXPECT_NEAR(panel.r - row.r, row.l - panel.l, 2) << "row " << s << " " << row << " in " << panel;
     }
 }
+
+// On the creation screen the chosen figure's badge, the name field with its word and the dice
+// button each stand on their own.
+TEST_F(NoOverlap, CreationsBadgeFieldAndDiceStandApart) {
+    wait(15);
+    click("tiao_btn");
+    wait(3.5);
+    click("start_btn");
+    wait(2);
+    ASSERT_EQ(root->currentLabel(), kCreation);
+    for (const char* figure : {"bz_mc", "gz_mc"}) {
+        ASSERT_TRUE(click(figure));
+        const char* mark = std::string(figure) == "bz_mc" ? "sgk01_mc" : "sgk02_mc";
+        const char* parts[] = {mark, "sr_plate", "sjxm_btn"};
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                Rect ra = drawn(*root->obj(parts[a])), rb = drawn(*root->obj(parts[b]));
+                EXPECT_FALSE(ra.overlaps(rb)) << parts[a] << " " << ra << " touches " << parts[b] << " " << rb;
+            }
+    }
+}

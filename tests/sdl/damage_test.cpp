@@ -32,15 +32,34 @@ protected:
         GameFixture::SetUp();
         face = sdl::findFont(sdl::fontFamily(), false);
         for (auto& s : surfaces) s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
+    }
+    // Two canvases of a kind: our compositor on surfaces, or the GPU canvas on OpenGL in two
+    // hidden windows (under X only); false when there is none here.
+    bool open(bool gpu) {
         for (int k = 0; k < 2; ++k) {
-            canvases[k] = sdl::surfaceCanvas(surfaces[k], 3);
+            if (gpu) {
+                if (std::string(SDL_GetCurrentVideoDriver()) == "dummy") return false;
+                SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+                windows[k] = SDL_CreateWindow("damage", 0, 0, W, H, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+                renderers[k] = windows[k] ? SDL_CreateRenderer(windows[k], -1, SDL_RENDERER_ACCELERATED) : nullptr;
+                if (!renderers[k]) return false;
+                canvases[k] = sdl::rendererCanvas(renderers[k]);
+            } else {
+                canvases[k] = sdl::surfaceCanvas(surfaces[k], 3);
+            }
             glyphs[k] = std::make_unique<sdl::GlyphCache>(*canvases[k], face.value_or(sdl::FontFace{}), std::nullopt);
             painters[k] = std::make_unique<sdl::Painter>(*canvases[k], ORROWEN_SOURCE_ASSETS, *glyphs[k]);
             painters[k]->setWaitForPictures(true);  // what a frame shows must not depend on a thread's speed
         }
+        gpu_ = gpu;
+        return true;
     }
     void TearDown() override {
-        for (int k = 0; k < 2; ++k) painters[k].reset(), glyphs[k].reset(), canvases[k].reset();
+        for (int k = 0; k < 2; ++k) {
+            painters[k].reset(), glyphs[k].reset(), canvases[k].reset();
+            if (renderers[k]) SDL_DestroyRenderer(renderers[k]);
+            if (windows[k]) SDL_DestroyWindow(windows[k]);
+        }
         for (auto* s : surfaces) SDL_FreeSurface(s);
         root.reset();
         TTF_Quit();
@@ -62,6 +81,11 @@ protected:
         painters[1]->draw(stage, 0);
         canvases[1]->present();
         ++frames;
+        // Reading a frame back from OpenGL costs more than drawing it: every fifth is looked at
+        // (a pixel left stale stays so until it is drawn again).
+        if (gpu_ && frames % 5) return;
+        if (gpu_)
+            for (int k = 0; k < 2; ++k) canvases[k]->read(surfaces[k]);
         for (int y = 0; y < H && !firstDiffering; ++y)
             if (std::memcmp(row(0, y), row(1, y), W * 4) != 0) {
                 int x = 0;
@@ -74,6 +98,7 @@ protected:
     const uint32_t* row(int k, int y) const {
         return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surfaces[k]->pixels) + y * surfaces[k]->pitch);
     }
+    void stretch();
     // The next line, once the story takes the space bar, after a player's pause.
     void nextLine() {
         for (int k = 0; k < 1200 && !waitingForInput(); ++k) play(1.0 / 60);
@@ -87,6 +112,9 @@ protected:
     std::unique_ptr<sdl::Canvas> canvases[2];
     std::unique_ptr<sdl::GlyphCache> glyphs[2];
     std::unique_ptr<sdl::Painter> painters[2];
+    SDL_Window* windows[2]{};
+    SDL_Renderer* renderers[2]{};
+    bool gpu_ = false;
     int frames = 0, firstDiffering = 0;
     std::string where;
 };
@@ -94,6 +122,19 @@ protected:
 }  // namespace
 
 TEST_F(DamageTracking, DrawsWhatAWholeFrameDraws) {
+    ASSERT_TRUE(open(false));
+    stretch();
+}
+
+// The GPU canvas (its frame in a texture, drawn again under clip rectangles), where OpenGL is
+// had: under X (CTest's group_opacity_opengl entry runs it).
+TEST_F(DamageTracking, DrawsWhatAWholeFrameDrawsOnOpenGL) {
+    if (!open(true)) GTEST_SKIP() << "no OpenGL here";
+    stretch();
+}
+
+// The seeded stretch of play, each frame drawn both ways.
+void DamageTracking::stretch() {
     play(1);
     wait(14);  // the logo and the opening, undrawn
     play(0.5);

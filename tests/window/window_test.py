@@ -110,6 +110,10 @@ def main():
         expect(ready is not None, "the title menu has come in")
         g.wait_still(ready["n"] if ready else 0)
         shot("02-title", what="the title menu")
+        # The opening's and the title's pictures were made ready while the logo played.
+        opening = g.wait_event("opening", 1)
+        lacking = [e["t"] for e in g.events()[opening["n"] if opening else 0:] if e["ev"] == "frame" and e["lacking"]]
+        expect(opening is not None and not lacking, "no frame of the opening or the title lacks a picture (%s)" % lacking[:5])
         # The roster: its person arrows sway, but a click near the edge of where one stands takes,
         # wherever the picture has swung to (three times, at different moments of the swing).
         mark = g.mark()

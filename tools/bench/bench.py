@@ -123,8 +123,8 @@ def headless(build):
         lines += out.count('"ev":"line"')
     row("headless play-through of both chapters on the virtual clock, wall time (7 seeds, %d lines each on average)" % (lines // 7),
         times.text("%.0f", " ms"), "< 1 s", times.median() < 1000, times.load)
-    row("headless play-through, peak memory of the game's process (`/usr/bin/time -f %M`)", rss.text("%.1f", " MB"),
-        "< 200 MB", max(rss.values) < 200, timing=False)
+    row("the headless player (orrowen-autoplay: no window, no pictures), peak memory over a play-through (`/usr/bin/time -f %M`)",
+        rss.text("%.1f", " MB"), "< 200 MB", max(rss.values) < 200, timing=False)
 
 
 def save_cost(build):
@@ -151,6 +151,10 @@ def save_cost(build):
 FRAME_VARIANTS = (("OpenGL", {"SDL_RENDER_DRIVER": "opengl"}), ("SDL's software renderer", {"BENCH_SDL_SOFTWARE": "1"}))
 # Our compositor, at each window size: p50 and p99 targets, and the slowest frame allowed.
 FRAME_TARGETS = ((1150, 900, 4, 8, None), (1920, 1080, 4, 8, None), (3840, 2160, 16, 33, 50))
+# Peak memory of the frame benchmark's process at 3840x2160: the pictures' budget there is 190 MB
+# (6 full-window frames), and the rest of the game, the fonts and the compositor's buffers about
+# 110 MB more.
+MEMORY_GOAL_4K_MB = 300
 
 
 def bench_frame(build, d, w, h, frames, env, extra=()):
@@ -163,7 +167,8 @@ def bench_frame(build, d, w, h, frames, env, extra=()):
 def frame_runs(build, w, h, frames, env, label):
     """RUNS runs of the busiest moment; dict of Runs by figure, or None."""
     d = xdrive.Display(w, h)
-    got = {k: Runs() for k in ("frame_median_ms", "frame_p99_ms", "frame_max_ms", "draw_median_ms", "draw_p99_ms")}
+    got = {k: Runs() for k in ("frame_median_ms", "frame_p99_ms", "frame_max_ms", "draw_median_ms", "draw_p99_ms", "peak_rss_mb",
+                               "pictures_kept_mb")}
     renderer = "?"
     try:
         for _ in range(RUNS):
@@ -175,7 +180,8 @@ def frame_runs(build, w, h, frames, env, label):
                 return None, renderer
             renderer = m["renderer"]
             for k, r in got.items():
-                r.add(float(m[k]))
+                if k in m:
+                    r.add(float(m[k]))
     finally:
         d.close()
     return got, renderer
@@ -196,6 +202,11 @@ def frame_cost(build, quick):
                 got["frame_max_ms"].median() < worst, load)
         row(what + ": draw alone, p50 / p99", "%s / %s" % (got["draw_median_ms"].text("%.1f", " ms"), got["draw_p99_ms"].text("%.1f", " ms")),
             "", None, load)
+        if w == 3840 and got["peak_rss_mb"].values:
+            pics = got["pictures_kept_mb"]
+            row("frame benchmark at 3840x2160, peak memory of its process (VmHWM; pictures kept %s of a 190 MB budget)"
+                % (pics.text("%.0f", " MB") if pics.values else "?"), got["peak_rss_mb"].text("%.0f", " MB"),
+                "< %d MB" % MEMORY_GOAL_4K_MB, max(got["peak_rss_mb"].values) < MEMORY_GOAL_4K_MB, timing=False)
     for label, env in FRAME_VARIANTS:
         got, renderer = frame_runs(build, 1920, 1080, frames, env, label)
         if got:
@@ -219,10 +230,42 @@ def frame_cost(build, quick):
         d.close()
 
 
+def logo_shown(g, timeout=20):
+    """Wall clock (ms since the epoch) of the first frame that shows the logo (its alpha above 0:
+    the frame after the logo screen's first, which starts its fade-in), from the game's trace; the
+    stage clock runs on the wall clock, so the logo screen's first frame gives the offset."""
+    logo = g.wait_screen("LOGO", timeout)
+    screen = g.wait_event("screen", timeout, label="LOGO")
+    if not logo or not screen:
+        return None
+    end = time.time() + 5
+    while time.time() < end:
+        for e in g.events()[screen["n"]:]:
+            if e["ev"] == "frame" and e["t"] * 1000 > logo[1] + 0.5:
+                return (logo[2] - logo[1]) + e["t"] * 1000
+        time.sleep(0.02)
+    return None
+
+
+def typed_stretch_cpu(g, lines):
+    """CPU, in per cent of one core, while `lines` lines are typed out, each followed by the space
+    bar as soon as it is complete (a player reading fast)."""
+    hz = os.sysconf("SC_CLK_TCK")
+    a, t0 = g.cpu_ticks(), time.time()
+    for _ in range(lines):
+        mark = g.mark()
+        g.key("space")
+        line = g.wait_event("line", 10, mark)
+        if not line or not g.wait_drawn(line["t"], line["n"], timeout=20, typed=True):
+            break
+    b, t1 = g.cpu_ticks(), time.time()
+    return 100.0 * (b - a) / hz / (t1 - t0)
+
+
 def windowed(build, quick):
     """Start-up, the title, idle CPU and early memory: RUNS sessions of the real game."""
     game = os.path.join(build, "orrowen")
-    fig = {k: Runs() for k in ("start", "skip", "chain", "idle", "respond", "wait", "mem")}
+    fig = {k: Runs() for k in ("start", "logo", "skip", "chain", "idle", "respond", "typing", "wait", "mem")}
     d = xdrive.Display(1150, 900)
     try:
         for _ in range(2):  # start-up alone, warm disk
@@ -241,7 +284,9 @@ def windowed(build, quick):
                 f = g.wait_screen("-", 20)
                 if f:
                     fig["start"].add(f[2] - g.launched)
-                g.wait_screen("LOGO", 10)
+                shown = logo_shown(g)
+                if shown:
+                    fig["logo"].add(shown - g.launched)
                 time.sleep(max(0, 15.5 - (time.time() * 1000 - g.launched) / 1000))
                 clicked = time.time() * 1000
                 g.click(*xdrive.SKIP)
@@ -250,7 +295,8 @@ def windowed(build, quick):
                     fig["skip"].add(title[2] - clicked)
                     fig["chain"].add((title[2] - g.launched) - title[1])
                 time.sleep(4)
-                fig["idle"].add(g.cpu_percent(5))
+                # 30 s of 100 Hz ticks resolve 0.03 % of a core.
+                fig["idle"].add(g.cpu_percent(10 if quick else 30))
                 clicked = time.time() * 1000
                 g.click(*xdrive.START)
                 c = g.wait_screen("角色选择", 5)
@@ -268,6 +314,7 @@ def windowed(build, quick):
                 for _ in range(4):
                     g.key("space")
                     time.sleep(3)
+                fig["typing"].add(typed_stretch_cpu(g, 10))
                 time.sleep(11)  # the place hint of the opening lines plays for 10 s
                 fig["wait"].add(g.cpu_percent(5))
                 fig["mem"].add(g.peak_rss_mb())
@@ -278,16 +325,22 @@ def windowed(build, quick):
     if fig["start"].values:
         row("start-up: process start to first frame drawn", fig["start"].text("%.0f", " ms"), "< 150 ms",
             fig["start"].median() < 150, fig["start"].load)
+    if fig["logo"].values:
+        row("start-up: process start to the logo's first frame on screen (alpha above 0)", fig["logo"].text("%.0f", " ms"), "< 300 ms",
+            fig["logo"].median() < 300, fig["logo"].load)
     if fig["skip"].values:
         row("skip click to the title's first frame", fig["skip"].text("%.0f", " ms"), "", None, fig["skip"].load)
         row("our cost around the logo chain (wall time minus game time at the title)", fig["chain"].text("%.0f", " ms"), "", None,
             fig["chain"].load)
     if fig["idle"].values:
-        row("CPU while the title idles (5 s)", fig["idle"].text("%.2f", " % of one core"), "< 1 %", fig["idle"].median() < 1,
+        row("CPU while the title idles (%d s)" % (10 if quick else 30), fig["idle"].text("%.2f", " % of one core"), "< 1 %", fig["idle"].median() < 1,
             fig["idle"].load)
     if fig["respond"].values:
         row("title responding: start click to creation's first frame (1000 ms of it the menu's own fade)",
             fig["respond"].text("%.0f", " ms"), "", None, fig["respond"].load)
+    if fig["typing"].values:
+        row("CPU over a typed stretch of play: 10 lines, each typed out, then the space bar at once", fig["typing"].text("%.1f", " % of one core"),
+            "", None, fig["typing"].load)
     if fig["wait"].values:
         row("CPU while a finished line waits for the player (5 s, after the place hint's 10 s)", fig["wait"].text("%.2f", " % of one core"),
             "< 1 %", fig["wait"].median() < 1, fig["wait"].load)

@@ -11,7 +11,8 @@
 // Prints one line: renderer, median, p99, max. With --all-pictures every picture of the game is
 // drawn once first (as a play through both chapters and every screen would), and the peak memory
 // of the process is printed with it. BENCH_HIDE=name,name hides top-level objects, to see what
-// each costs; BENCH_LIST=1 lists them.
+// each costs; BENCH_LIST=1 lists them. BENCH_SHOT=FILE saves the frame BENCH_SHOT_FRAME (default
+// 200: portraits half-way into their entrance) as a PNG, to look at.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -183,6 +184,14 @@ int main(int argc, char** argv) {
             auto t1 = Clock::now();
             canvas->present();
             auto t2 = Clock::now();
+            if (const char* shot = std::getenv("BENCH_SHOT")) {
+                const char* at = std::getenv("BENCH_SHOT_FRAME");
+                if (f == (at ? std::atoi(at) : 200)) {
+                    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ow, oh, 32, SDL_PIXELFORMAT_RGBA32);
+                    if (s && canvas->read(s)) IMG_SavePNG(s, shot);
+                    if (s) SDL_FreeSurface(s);
+                }
+            }
             if (f == warm) rasterisedBefore = sdl::pictureRasterisations();
             if (f >= warm) drawMs.push_back(ms(t1 - t0)), frameMs.push_back(ms(t2 - t0)), lacking += painter.lacking();
             SDL_Event e;
