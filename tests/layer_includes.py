@@ -9,6 +9,8 @@ import sys
 
 # (library, header, whether it must be in reach)
 CASES = [
+    ("common", "display.h", True),
+    ("common", "sdl/window_app.h", False),
     ("common", "shell/main_stage.h", False),
     ("common", "story/script.h", False),
     ("shell", "common/story_data.h", True),
@@ -19,6 +21,7 @@ CASES = [
     ("story", "save/slot_records.h", False),
     ("story", "shop/shop_panel.h", False),
     ("story", "ui/tip_fit.h", False),
+    ("story", "sdl/stage_view.h", False),
     ("save", "story/script.h", True),
     ("save", "shop/shop_panel.h", False),
     ("shop", "story/script.h", False),
