@@ -11,7 +11,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 
-packages="emscripten cmake ninja-build dpkg-dev tcl python3 python3-fonttools fonts-noto-cjk nodejs"
+packages="emscripten cmake ninja-build dpkg-dev tcl python3 python3-fonttools fonts-noto-cjk"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

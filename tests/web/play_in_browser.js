@@ -143,6 +143,7 @@ async function open(browser, url, width, height, prepare) {
 // The logo, the opening skipped as soon as its button shows, the title. Returns the times from
 // the page's load to the logo's first frame, and from the skip click to the title's first frame.
 async function logoToTitle(game) {
+  const first = await game.until('the first frame', (e) => e.ev === 'frame', 60);
   const entered = await game.until('the logo', (e) => e.ev === 'screen' && e.label === 'LOGO', 60);
   const logo = await game.until('the logo drawn', game.since(entered, (e) => e.ev === 'frame'));
   await game.until('the opening', (e) => e.ev === 'bgm' && e.label === 'OP曲', 30);
@@ -150,7 +151,7 @@ async function logoToTitle(game) {
   await game.click('tiao_btn');
   const titled = await game.until('the title', (e) => e.ev === 'screen' && e.label === '游戏登录');
   const title = await game.until('the title drawn', game.since(titled, (e) => e.ev === 'frame'));
-  return { logo: logo.at - game.loaded, title: title.at - skipAt };
+  return { first: first.at - game.loaded, logo: logo.at - game.loaded, title: title.at - skipAt };
 }
 
 async function loadSlotFromTitle(game, slot) {
@@ -261,7 +262,8 @@ async function main() {
 
     console.log(JSON.stringify({ ok: true, name: NAME, question: choice.codes, answer: answer.code,
                                  line: current.text, namedLines: named_lines.length, refused: told.text,
-                                 pageToLogoMs: times.logo, skipToTitleMs: times.title }));
+                                 pageToFirstFrameMs: times.first, pageToLogoMs: times.logo,
+                                 skipToTitleMs: times.title }));
   } catch (e) {
     for (const p of await browser.pages().catch(() => []))
       await p.screenshot({ path: path.join(shots, 'failed.png') }).catch(() => {});

@@ -9,9 +9,12 @@ set -eu
 cd "$(dirname "$0")/../.."
 export NODE_PATH=/usr/share/nodejs
 missing=""
-for p in chromium npm nodejs python3-fonttools; do
+for p in chromium python3-fonttools; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
 done
+# node and npm: Debian's, unless the machine has them from elsewhere already.
+command -v node >/dev/null 2>&1 || missing="$missing nodejs"
+command -v npm >/dev/null 2>&1 || missing="$missing npm"
 if [ -n "$missing" ]; then
     echo "Installing:$missing"
     if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
