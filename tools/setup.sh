@@ -8,16 +8,7 @@ packages="g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-de
 libsqlite3-dev libfontconfig-dev fonts-noto-cjk libgtest-dev python3 desktop-file-utils appstream \
 xvfb xdotool x11-utils openbox imagemagick sox libsox-fmt-base clang libclang-rt-14-dev strace libexpat1-dev time"
 
-missing=""
-for p in $packages; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
-fi
+sh tools/install_packages.sh $packages
 
 build_type="${BUILD_TYPE:-Release}"
 cmake -S . -B build -DCMAKE_BUILD_TYPE="$build_type" >/dev/null

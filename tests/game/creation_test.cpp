@@ -10,11 +10,7 @@ class Creation : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        wait(15);
-        click("tiao_btn");
-        wait(3.5);
-        click("start_btn");
-        wait(2);
+        enterCreation();
         ASSERT_EQ(root->currentLabel(), kCreation);
     }
     bool chosen(const char* figure) { return root->obj(std::string(figure) + ".n02_mc")->visible; }

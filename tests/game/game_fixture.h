@@ -94,12 +94,22 @@ protected:
         ASSERT_EQ(root->currentLabel(), kPlay);
         ASSERT_EQ(root->i, 0);
     }
-    // From the title just entered, through creation, into the play screen; `settle` seconds after
-    // the confirm (7 reach the first line).
-    void newGameFromTitle(const std::string& name, const std::string& sex = "♂", double settle = 7) {
+    // From boot, the opening skipped, to the creation screen.
+    void enterCreation() {
+        wait(15);
+        click("tiao_btn");
+        creationFromTitle();
+    }
+    // From the title just entered to the creation screen.
+    void creationFromTitle() {
         wait(3.5);  // the menu slides in
         click("start_btn");
         wait(2);
+    }
+    // From the title just entered, through creation, into the play screen; `settle` seconds after
+    // the confirm (7 reach the first line).
+    void newGameFromTitle(const std::string& name, const std::string& sex = "♂", double settle = 7) {
+        creationFromTitle();
         click(sex == "♀" ? "gz_mc" : "bz_mc");
         click("sr_txt");
         stage.textInput(name);

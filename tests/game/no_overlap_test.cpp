@@ -227,11 +227,7 @@ TEST_F(NoOverlap, TheShopStandsClearOfTheGearWithRowsAcrossIt) {
 // On the creation screen the chosen figure's badge, the name field with its word and the dice
 // button each stand on their own.
 TEST_F(NoOverlap, CreationsBadgeFieldAndDiceStandApart) {
-    wait(15);
-    click("tiao_btn");
-    wait(3.5);
-    click("start_btn");
-    wait(2);
+    enterCreation();
     ASSERT_EQ(root->currentLabel(), kCreation);
     for (const char* figure : {"bz_mc", "gz_mc"}) {
         ASSERT_TRUE(click(figure));

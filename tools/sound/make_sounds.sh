@@ -21,16 +21,7 @@ need="g++ sox vorbis-tools ffmpeg python3"
 [[ $WHAT == bgm || $WHAT == se || $WHAT == voice || $WHAT == compare ]] || WHAT=all
 [[ $WHAT == all || $WHAT == bgm || $WHAT == compare ]] && need="$need fluidsynth fluid-soundfont-gm"
 [[ $WHAT == all || $WHAT == se || $WHAT == voice ]] && need="$need espeak-ng"
-missing=""
-for p in $need; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
-if [[ -n $missing ]]; then
-    echo "Installing:$missing"
-    sudo=""; [[ $(id -u) -eq 0 ]] || sudo=sudo
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
-fi
+sh "$(dirname "$0")/../install_packages.sh" $need
 
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)

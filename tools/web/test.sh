@@ -8,19 +8,11 @@
 set -eu
 cd "$(dirname "$0")/../.."
 export NODE_PATH=/usr/share/nodejs
-missing=""
-for p in chromium python3-fonttools; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
-done
+packages="chromium python3-fonttools"
 # node and npm: Debian's, unless the machine has them from elsewhere already.
-command -v node >/dev/null 2>&1 || missing="$missing nodejs"
-command -v npm >/dev/null 2>&1 || missing="$missing npm"
-if [ -n "$missing" ]; then
-    echo "Installing:$missing"
-    if [ "$(id -u)" -eq 0 ]; then sudo=""; else sudo="sudo"; fi
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
-fi
+command -v node >/dev/null 2>&1 || packages="$packages nodejs"
+command -v npm >/dev/null 2>&1 || packages="$packages npm"
+sh tools/install_packages.sh $packages
 npmdir=build-web/npm
 if [ ! -d "$npmdir/node_modules/puppeteer-core" ]; then
     mkdir -p "$npmdir"
