@@ -29,10 +29,14 @@ say() { echo "web libs: $*"; }
 # ---------------------------------------------------------------- sources
 
 aptdir="$cache/apt"
-apt_private() {
-    apt-get -o Dir::Etc::SourceList="$aptdir/sources.list" -o Dir::Etc::SourceParts="$aptdir/parts" \
+# apt-get or apt-cache (the first word) on the private source lists.
+apt_private_with() {
+    tool="$1"
+    shift
+    "$tool" -o Dir::Etc::SourceList="$aptdir/sources.list" -o Dir::Etc::SourceParts="$aptdir/parts" \
         -o Dir::State::Lists="$aptdir/lists" -o Dir::Cache="$aptdir/cache" "$@"
 }
+apt_private() { apt_private_with apt-get "$@"; }
 
 # deb-src twins of the system's deb entries, one-line and deb822 alike.
 write_private_sources() {
@@ -57,7 +61,7 @@ fetch() {
     pkg="$1"
     ls "$src/${pkg}_"*.dsc >/dev/null 2>&1 && return 0
     [ -d "$aptdir/lists" ] || write_private_sources
-    versions="$(apt_private showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -urV)"
+    versions="$(apt_private_with apt-cache showsrc "$pkg" 2>/dev/null | sed -n 's/^Version: //p' | sort -urV)"
     [ -n "$versions" ] || { say "no source package $pkg (is a Debian mirror reachable?)"; exit 1; }
     for v in $versions; do
         if (cd "$src" && apt_private source -qq --download-only "$pkg=$v" >/dev/null 2>&1); then
