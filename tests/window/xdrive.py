@@ -36,9 +36,11 @@ def window_test_args(doc, what, extra_tools=()):
 
 class Display:
     def __init__(self, w, h):
-        # Xvfb picks a free display number itself and tells it on a pipe.
+        # Xvfb picks a free display number itself and tells it on a pipe. It does not reset when its
+        # last client leaves, so a program that closes its display and opens it again (one test after
+        # another in one process) finds the same server as it left it.
         r, wfd = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "%dx%dx24" % (w, h), "-nolisten", "tcp"],
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0", "%dx%dx24" % (w, h), "-nolisten", "tcp", "-noreset"],
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, pass_fds=(wfd,))
         os.close(wfd)
         with os.fdopen(r) as f:
