@@ -71,10 +71,11 @@ bool toInt(const std::string& s, int& v) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
+// A number of a script: the whole word, and finite.
 bool toDouble(const std::string& s, double& v) {
     std::istringstream in(s);
     in >> v;
-    return !in.fail() && in.eof();
+    return !in.fail() && in.eof() && std::isfinite(v);
 }
 
 // Pulls a trailing "[if field op value]" off a piece of text.
@@ -220,7 +221,7 @@ bool parseAction(const std::string& text, double W, Action& a, std::string& why)
         return false;
     };
     auto seconds = [&](const std::string& d, double& out) {
-        if (toDouble(d, out) && std::isfinite(out) && out >= 0) return true;
+        if (toDouble(d, out) && out >= 0) return true;
         why = "not a duration in seconds: " + d;
         return false;
     };
@@ -398,7 +399,7 @@ const Decision* Script::decision(int number) const {
 
 bool parsePosition(const std::string& s, double W, double& out) {
     size_t slash = s.find("W/");
-    if (slash == std::string::npos) return toDouble(s, out) && std::isfinite(out);
+    if (slash == std::string::npos) return toDouble(s, out);
     double k = 1, n;
     if (slash > 0 && !toDouble(s.substr(0, slash), k)) return false;
     if (!toDouble(s.substr(slash + 2), n) || n == 0) return false;

@@ -22,7 +22,10 @@ cflags="-O2 -pthread"
 key="$( (emcc --version | head -n 1; echo "$cflags"; cat tools/web/build_libs.sh) | sha256sum | cut -c1-16)"
 prefix="$cache/libs-$key"
 start=$(date +%s)
-ORROWEN_WEB_CFLAGS="$cflags" JOBS="$jobs" sh tools/web/build_libs.sh "$prefix"
+# One build of the libraries at a time: two checkouts (or two test runs) share the cache, and the
+# second waits, then finds them built.
+mkdir -p "$cache"
+ORROWEN_WEB_CFLAGS="$cflags" JOBS="$jobs" flock "$cache/.lock" sh tools/web/build_libs.sh "$prefix"
 libs_done=$(date +%s)
 
 # The Chinese face, cut down to what the game shows.

@@ -77,4 +77,15 @@ std::vector<Rect> disjoint(std::vector<Rect> rects, size_t most) {
     }
 }
 
+std::vector<Rect> frameDamage(const std::vector<Drawn>& before, const std::vector<Drawn>& after, bool& whole, int w, int h) {
+    if (!whole) {
+        std::vector<Rect> damage = damageBetween(before, after);
+        long area = 0;
+        for (auto& r : damage) area += r.area();
+        if (area * 10 <= static_cast<long>(w) * h * 6) return damage;
+        whole = true;
+    }
+    return {Rect{0, 0, w, h}};
+}
+
 }  // namespace sdl

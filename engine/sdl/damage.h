@@ -28,6 +28,11 @@ struct Drawn {
 // composed once: blending a pixel twice would change it).
 std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vector<Drawn>& after);
 
+// What a frame of w x h composes again after `before`: the damage, or the whole frame when
+// `whole` is already asked for (a new or resized surface) or when more than 60 % changed, as
+// composing it whole is then as cheap; `whole` tells which it came to.
+std::vector<Rect> frameDamage(const std::vector<Drawn>& before, const std::vector<Drawn>& after, bool& whole, int w, int h);
+
 // Rectangles that cover all of `rects` and do not overlap; near ones are joined, so that there
 // are at most `most` of them.
 std::vector<Rect> disjoint(std::vector<Rect> rects, size_t most = 24);

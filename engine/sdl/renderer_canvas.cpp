@@ -175,7 +175,6 @@ public:
         open_.clear();
         int w = 0, h = 0;
         outputSize(w, h);
-        const Rect all{0, 0, w, h};
         std::vector<Drawn> drawn;
         drawn.reserve(cmds_.size());
         for (auto& c : cmds_) drawn.push_back(Drawn{c.key, c.r});
@@ -188,14 +187,7 @@ public:
             frameW_ = w, frameH_ = h;
             if (!frame_) targets_ = groups_ = false;
         }
-        std::vector<Rect> damage;
-        if (!whole) {
-            damage = damageBetween(drawn_, drawn);
-            long area = 0;
-            for (auto& r : damage) area += r.area();
-            if (area * 10 > static_cast<long>(w) * h * 6) whole = true;
-        }
-        if (whole) damage.assign(1, all);
+        std::vector<Rect> damage = frameDamage(drawn_, drawn, whole, w, h);
         drawn_ = std::move(drawn);
         whole_ = false;
         if (!damage.empty()) {

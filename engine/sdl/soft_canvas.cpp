@@ -508,21 +508,13 @@ public:
         bool direct = s->format->BytesPerPixel == 4 && s->format->Rmask == 0x00FF0000u &&
                       s->format->Gmask == 0x0000FF00u && s->format->Bmask == 0x000000FFu;
         const int H = s->h, W = s->w;
-        const Rect all{0, 0, W, H};
         // What changed since the last frame, unless the surface is new or resized (its pixels
         // are then not the last frame's), or so much changed that the whole is as cheap.
         std::vector<Drawn> drawn;
         drawn.reserve(ops_.size());
         for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area()});
-        std::vector<Rect> damage;
         bool whole = whole_ || s != lastSurface_ || W != lastW_ || H != lastH_ || (!direct && spare_.empty());
-        if (!whole) {
-            damage = damageBetween(drawn_, drawn);
-            long area = 0;
-            for (auto& r : damage) area += r.area();
-            if (area * 10 > static_cast<long>(W) * H * 6) whole = true;
-        }
-        if (whole) damage.assign(1, all);
+        std::vector<Rect> damage = frameDamage(drawn_, drawn, whole, W, H);
         if (const char* logPath = std::getenv("ORROWEN_DAMAGE_LOG")) {
             static FILE* log = std::fopen(logPath, "a");
             long area = 0;
