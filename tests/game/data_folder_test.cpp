@@ -58,11 +58,12 @@ TEST_F(NoHome, TheRunKeepsToMemoryAndTheTitleSaysSo) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to become a user with no home";
     uid_t stranger = 54321;
     while (getpwuid(stranger)) ++stranger;
-    const char* base = std::getenv("ORROWEN_DATA_DIR");
-    fs::path work = fs::path(base ? base : "/tmp/orrowen-test-data") / "NoHome.work";
-    fs::remove_all(work);
+    // The stranger works in a folder of its own that it can reach and write.
+    fs::path top = folderAnyoneReaches();
+    fs::path work = top / "NoHome.work";
     fs::create_directories(work);
     fs::permissions(work, fs::perms::all);
+    sharedData();  // the story is read as ourselves: the stranger may not reach the source folder
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -94,6 +95,7 @@ TEST_F(NoHome, TheRunKeepsToMemoryAndTheTitleSaysSo) {
     EXPECT_NE(rc, 3) << "could not become the stranger";
     std::error_code ec;
     EXPECT_TRUE(fs::is_empty(work, ec)) << "the working folder is not empty";
+    fs::remove_all(top, ec);
 }
 
 }  // namespace

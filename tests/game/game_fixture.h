@@ -2,7 +2,10 @@
 // A running game on a virtual clock, with the real story and pictures' sizes, for tests that play
 // the game the way a player does: by clicks on named objects, key releases and waiting.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +26,19 @@ inline const GameData& sharedData() {
         return d;
     }();
     return data;
+}
+
+// A fresh folder in the system's temporary folder, which every user may pass through, for tests
+// that run the game as another user: the build folder may lie in a folder only its owner can enter
+// (a clone made with `mktemp -d`, as CI's is). The caller removes it.
+inline std::string folderAnyoneReaches() {
+    std::string path = (std::filesystem::temp_directory_path() / "orrowen-test-XXXXXX").string();
+    if (!mkdtemp(path.data())) {
+        ADD_FAILURE() << "cannot make " << path;
+        return "";
+    }
+    chmod(path.c_str(), 0755);
+    return path;
 }
 
 class GameFixture : public ::testing::Test {

@@ -124,11 +124,22 @@ public:
     std::unique_ptr<FullDisk> fullDisk;
     std::unique_ptr<ReadOnly> readOnly;
     std::function<void(StoreFixtures&)> prepare;
+    std::string anyoneReaches_;  // the folder dir_ lies in when it was made where anyone can reach
     Files before;  // the folder as the game found it (a data folder that is a file: that file)
 
+    // As root the read-only cases run the game as another file-system user, who must be able to
+    // reach the folder: it is then made where anyone can.
     std::string dataDir() override {
-        if (dir_.empty()) dir_ = GameFixture::dataDir();
+        if (!dir_.empty()) return dir_;
+        if (geteuid() != 0) return dir_ = GameFixture::dataDir();
+        anyoneReaches_ = folderAnyoneReaches();
+        dir_ = anyoneReaches_ + "/data";
+        fs::create_directories(dir_);
         return dir_;
+    }
+    ~StoreFixtures() override {
+        std::error_code ec;
+        if (!anyoneReaches_.empty()) fs::remove_all(anyoneReaches_, ec);
     }
     std::string file() const { return SaveStore::fileIn(dir_); }
     void SetUp() override {}  // each case starts the game itself, once its store is laid out
