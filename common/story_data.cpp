@@ -22,6 +22,21 @@ bool fail(LoadError& err, const std::string& file, int line, std::string msg) {
     return false;
 }
 
+// A table's row has `fields` columns, the last optional (empty, it is the same as none), and its
+// index first, counting from 0 in order: `expected` is the index this row must have.
+bool readRowHead(const std::string& file, TsvRow& row, size_t fields, size_t expected, int& index, LoadError& err) {
+    auto& f = row.fields;
+    if (f.size() == fields && f.back().empty()) f.pop_back();
+    if (f.size() != fields - 1 && f.size() != fields)
+        return fail(err, file, row.line,
+                    "expected " + std::to_string(fields - 1) + " or " + std::to_string(fields) +
+                        " tab-separated fields, found " + std::to_string(f.size()));
+    if (!toInt(f[0], index)) return fail(err, file, row.line, "index is not a number: " + f[0]);
+    if (index != static_cast<int>(expected))
+        return fail(err, file, row.line, "index " + f[0] + " out of order (expected " + std::to_string(expected) + ")");
+    return true;
+}
+
 }  // namespace
 
 std::string LoadError::describe() const {
@@ -67,15 +82,9 @@ bool readFile(const std::string& path, std::string& out) {
 bool parseDialogue(const std::string& file, const std::string& text, std::vector<RawLine>& out, LoadError& err) {
     out.clear();
     for (auto& row : readTsv(text)) {
-        auto& f = row.fields;
-        // A trailing empty female column is the same as none.
-        if (f.size() == 8 && f[7].empty()) f.pop_back();
-        if (f.size() != 7 && f.size() != 8)
-            return fail(err, file, row.line, "expected 7 or 8 tab-separated fields, found " + std::to_string(f.size()));
         RawLine r{};
-        if (!toInt(f[0], r.index)) return fail(err, file, row.line, "index is not a number: " + f[0]);
-        if (r.index != static_cast<int>(out.size()))
-            return fail(err, file, row.line, "index " + f[0] + " out of order (expected " + std::to_string(out.size()) + ")");
+        if (!readRowHead(file, row, 8, out.size(), r.index, err)) return false;  // the female column is optional
+        auto& f = row.fields;
         r.speaker = f[1];
         r.portraitKey = f[2] == "-" ? "" : f[2];
         r.expression = f[3] == "-" ? "" : f[3];
@@ -100,14 +109,9 @@ bool parseDialogue(const std::string& file, const std::string& text, std::vector
 bool parseChoices(const std::string& file, const std::string& text, ChoiceTable& out, LoadError& err) {
     out.clear();
     for (auto& row : readTsv(text)) {
-        auto& f = row.fields;
-        if (f.size() == 4 && f[3].empty()) f.pop_back();
-        if (f.size() != 3 && f.size() != 4)
-            return fail(err, file, row.line, "expected 3 or 4 tab-separated fields, found " + std::to_string(f.size()));
         ChoiceRow c;
-        if (!toInt(f[0], c.index)) return fail(err, file, row.line, "index is not a number: " + f[0]);
-        if (c.index != static_cast<int>(out.size()))
-            return fail(err, file, row.line, "index " + f[0] + " out of order (expected " + std::to_string(out.size()) + ")");
+        if (!readRowHead(file, row, 4, out.size(), c.index, err)) return false;  // the picture column is optional
+        auto& f = row.fields;
         c.code = f[1];
         c.text = f[2];
         if (c.code.empty() || c.text.empty()) return fail(err, file, row.line, "empty code or text");
@@ -119,24 +123,16 @@ bool parseChoices(const std::string& file, const std::string& text, ChoiceTable&
 }
 
 bool loadStory(const std::string& assetDir, StoryData& out, LoadError& err) {
-    auto dialogue = [&](const char* name, size_t rows, std::vector<RawLine>& dst) {
+    auto table = [&](const char* name, size_t rows, auto& dst, auto parse) {
         std::string path = assetDir + "/story/" + name, text;
         if (!readFile(path, text)) return fail(err, path, 0, "cannot read the file");
-        if (!parseDialogue(path, text, dst, err)) return false;
+        if (!parse(path, text, dst, err)) return false;
         if (dst.size() != rows)
             return fail(err, path, 0, "has " + std::to_string(dst.size()) + " rows, the chapter needs " + std::to_string(rows));
         return true;
     };
-    auto choices = [&](const char* name, size_t rows, ChoiceTable& dst) {
-        std::string path = assetDir + "/story/" + name, text;
-        if (!readFile(path, text)) return fail(err, path, 0, "cannot read the file");
-        if (!parseChoices(path, text, dst, err)) return false;
-        if (dst.size() != rows)
-            return fail(err, path, 0, "has " + std::to_string(dst.size()) + " rows, the chapter needs " + std::to_string(rows));
-        return true;
-    };
-    return dialogue("a01.tsv", 252, out.a01) && dialogue("a02.tsv", 399, out.a02) && choices("xx01.tsv", 24, out.xx01) &&
-           choices("xx02.tsv", 37, out.xx02);
+    return table("a01.tsv", 252, out.a01, parseDialogue) && table("a02.tsv", 399, out.a02, parseDialogue) &&
+           table("xx01.tsv", 24, out.xx01, parseChoices) && table("xx02.tsv", 37, out.xx02, parseChoices);
 }
 
 std::string spliceName(const std::string& s, const std::string& jsm) {
