@@ -107,6 +107,7 @@ struct ReadOnly {
     int fsuid;
     ReadOnly(const std::string& p, fs::perms ro) : path(p), was(fs::status(p).permissions()) {
         fs::permissions(p, ro);
+        sharedData();  // the story is read as ourselves: the other user may not reach the source folder
         fsuid = geteuid() == 0 ? setfsuid(65534) : -1;
     }
     ~ReadOnly() {
