@@ -31,8 +31,9 @@ BandWorkers::~BandWorkers() {
     for (auto& t : threads_) t.join();
 }
 
-void BandWorkers::run(int count, const std::function<void(int)>& job) {
-    if (threads_.empty() || count <= 1) {
+void BandWorkers::run(int count, const std::function<void(int)>& job, int threads) {
+    if (threads <= 0 || threads > size()) threads = size();
+    if (threads == 1 || count <= 1) {
         for (int k = 0; k < count; ++k) job(k);
         return;
     }
@@ -47,7 +48,7 @@ void BandWorkers::run(int count, const std::function<void(int)>& job) {
     }
     // Only as many as there are bands for besides this thread: a frame that changed a line of
     // text wakes one or two, not all.
-    for (int k = std::min(count - 1, static_cast<int>(threads_.size())); k > 0; --k) wake_.notify_one();
+    for (int k = std::min(count, threads) - 1; k > 0; --k) wake_.notify_one();
     work();
     std::unique_lock<std::mutex> lock(m_);
     done_.wait(lock, [this] { return left_.load() == 0; });

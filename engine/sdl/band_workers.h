@@ -19,8 +19,10 @@ public:
     BandWorkers& operator=(const BandWorkers&) = delete;
     int size() const { return static_cast<int>(threads_.size()) + 1; }
 
-    // Runs job(0) … job(count - 1), each exactly once, and returns when all are done.
-    void run(int count, const std::function<void(int)>& job);
+    // Runs job(0) … job(count - 1), each exactly once, and returns when all are done. At most
+    // `threads` threads, the caller among them, are woken for it (all by default): waking one
+    // costs more than a small frame's share of the work.
+    void run(int count, const std::function<void(int)>& job, int threads = 0);
 
 private:
     void work();

@@ -241,6 +241,8 @@ void Painter::draw(eng::Stage& stage, double nowMs) {
         if (!stage.animating()) readyTheRest(*root);
     }
     drawBars();
+    for (auto it = laid_.begin(); it != laid_.end();)
+        it = it->second.drawnIn + 1 >= drawCount_ ? std::next(it) : laid_.erase(it);
     // Old rasterisations no longer on the stage are of no more use.
     for (auto it = stale_.begin(); it != stale_.end();) {
         if (it->second.drawnIn == drawCount_) {
@@ -358,16 +360,28 @@ void Painter::drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, 
     }
 }
 
+const Layout& Painter::laidOut(const void* owner, const std::string& text, const std::string& composition, double width,
+                               bool wrap, int px, bool bold) {
+    LaidText& l = laid_[owner];
+    l.drawnIn = drawCount_;
+    const double k = rsy_;  // glyph pixels per stage pixel
+    if (l.px == px && l.scale == k && l.width == width && l.wrap == wrap && l.bold == bold && l.text == text &&
+        l.composition == composition)
+        return l.layout;
+    l.text = text, l.composition = composition, l.width = width, l.wrap = wrap, l.px = px, l.scale = k, l.bold = bold;
+    auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, bold).advance / k; };
+    l.layout = layoutText(u32(text) + u32(composition), width, wrap, advance);
+    return l.layout;
+}
+
 void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused) {
-    std::u32string s = u32(t.text);
-    size_t compStart = s.size();
-    if (t.input && !t.composition.empty()) s += u32(t.composition);
+    const std::string& composition = t.input ? t.composition : std::string();
+    const size_t compStart = composition.empty() ? SIZE_MAX : u32(t.text).size();  // where the underline begins
     bool caret = focused && t.input;
-    if (s.empty() && !caret) return;
+    if (t.text.empty() && composition.empty() && !caret) return;
     double k = rsy_;
     int px = std::max(1, static_cast<int>(std::lround(t.size * k)));
-    auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, t.bold).advance / k; };
-    Layout lay = layoutText(s, t.w - 2 * kGutter, t.wrap, advance);
+    const Layout& lay = laidOut(&t, t.text, composition, t.w - 2 * kGutter, t.wrap, px, t.bold);
     double room = t.w - 2 * kGutter;
     double f = t.align == eng::Align::Center ? 0.5 : t.align == eng::Align::Right ? 1.0 : 0.0;
     std::vector<double> lineX;
@@ -393,8 +407,7 @@ void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, b
 void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
     double k = rsy_;
     int px = std::max(1, static_cast<int>(std::lround(b.captionSize * k)));
-    auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, false).advance / k; };
-    Layout lay = layoutText(u32(b.caption), b.w, false, advance);
+    const Layout& lay = laidOut(&b, b.caption, std::string(), b.w, false, px, false);
     std::vector<double> lineX;
     for (double lw : lay.lineWidth) lineX.push_back((b.w - lw) / 2);
     double pitch = b.captionSize * 1.25;

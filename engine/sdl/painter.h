@@ -109,6 +109,10 @@ private:
     void drawCaption(const eng::Button& b, const Affine& m, double alpha);
     void drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,
                       int size, bool bold, uint32_t rgba, const Affine& m, double alpha);
+    // The layout of a field's or caption's text, kept from the last draw while its text, width and
+    // type are the same: a line waiting or fading in is not laid out again at every frame.
+    const Layout& laidOut(const void* owner, const std::string& text, const std::string& composition, double width, bool wrap,
+                          int px, bool bold);
 
     // Primitives, in local coordinates under m.
     // An image (or, with none, a filled rectangle) stretched over x, y, w, h.
@@ -134,6 +138,15 @@ private:
     std::unordered_map<std::string, Picture> pictures_;
     // Rasterised at the last scale, drawn stretched until the ones at the new scale are ready.
     std::unordered_map<std::string, Picture> stale_;
+    struct LaidText {
+        std::string text, composition;
+        double width = 0, scale = 0;
+        bool wrap = false, bold = false;
+        int px = 0;
+        Layout layout;
+        uint64_t drawnIn = 0;
+    };
+    std::unordered_map<const void*, LaidText> laid_;  // by the field or button, drawn in this draw or the last
     std::list<std::string> lru_;  // most recently used first
     std::deque<std::string> asked_;  // asked for ahead and not drawn since, oldest first
     size_t bytes_ = 0;

@@ -139,6 +139,18 @@ WIDE_ROWS void fadeRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) {
     }
 }
 
+// The same two over a solid colour that fills the destination: what it holds need not be read.
+WIDE_ROWS void blendOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
+    for (int x = 0; x < n; ++x) d[x] = s[x] + scaled(c, 256 - (s[x] >> 24));
+}
+
+WIDE_ROWS void fadeOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t k, uint32_t c) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = scaled(s[x], k);
+        d[x] = p + scaled(c, 256 - (p >> 24));
+    }
+}
+
 void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
     int n = xb - xa;
@@ -314,10 +326,38 @@ bool hides(const Op& op, const Rect& area) {
     return op.kind == Op::Copy && !op.blend && op.mod.white && op.mod.ka == 256;
 }
 
+// A solid fill that hides the area and, over it, a picture blended at its own size (the window's
+// clear under a background fading in or out): composed in one pass, the picture's rows blended
+// onto the fill's colour as they are written, instead of the fill written and read back.
+bool fuseFillAndCopy(const Op& fill, const Op& op, const Target& t, const Rect& area) {
+    if (fill.kind != Op::Fill || !hides(fill, area)) return false;
+    if (op.kind != Op::Copy || !op.blend || !op.mod.white) return false;
+    const Rect r = op.area().cut(area);
+    if (r.empty()) return false;
+    const uint32_t c = fill.colour;
+    const uint32_t* px = op.pixels->data();
+    for (int y = area.y0; y < area.y1; ++y) {
+        uint32_t* d = t.row(y);
+        if (y < r.y0 || y >= r.y1) {
+            std::fill(d + area.x0, d + area.x1, c);
+            continue;
+        }
+        std::fill(d + area.x0, d + r.x0, c);
+        const uint32_t* s = px + static_cast<size_t>(y - op.dy) * op.w + (r.x0 - op.dx);
+        if (op.mod.ka == 256)
+            blendOntoRow(d + r.x0, s, r.x1 - r.x0, c);
+        else
+            fadeOntoRow(d + r.x0, s, r.x1 - r.x0, op.mod.ka, c);
+        std::fill(d + r.x1, d + area.x1, c);
+    }
+    return true;
+}
+
 void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth) {
     size_t first = ops.size();
     while (first > 0 && !hides(ops[first - 1], area)) --first;
     if (first > 0) --first;  // the one that hides the rest is drawn
+    if (first + 1 < ops.size() && fuseFillAndCopy(ops[first], ops[first + 1], t, area)) first += 2;
     for (size_t k = first; k < ops.size(); ++k) {
         const Op& op = ops[k];
         Rect r = op.area().cut(area);
@@ -535,17 +575,20 @@ public:
             spare_.resize(static_cast<size_t>(W) * H);
             t = Target{spare_.data(), W};
         }
-        // The damage in bands of rows: about four for each thread when much changed, fewer when
-        // little did (each band is worth the waking of a thread).
-        constexpr long kPixelsPerBand = 32768;
+        // The damage in bands of rows, four for each thread that takes part. A thread is woken
+        // for each quarter million pixels: a frame where a line of text or the dialogue box
+        // changed is composed at once by the drawing thread alone, as waking another would cost
+        // more than its share.
+        constexpr long kPixelsPerThread = 1 << 18;
         std::vector<Rect> jobs;
         long rows = 0, pixels = 0;
         for (auto& r : damage) rows += r.y1 - r.y0, pixels += r.area();
-        const long bands = std::clamp<long>(pixels / kPixelsPerBand, 1, workers_.size() * 4);
+        const int threads = static_cast<int>(std::clamp<long>((pixels + kPixelsPerThread - 1) / kPixelsPerThread, 1, workers_.size()));
+        const long bands = threads == 1 ? 1 : threads * 4L;
         const int step = static_cast<int>(std::max<long>(8, (rows + bands - 1) / bands));
         for (auto& r : damage)
             for (int y = r.y0; y < r.y1; y += step) jobs.push_back(Rect{r.x0, y, r.x1, std::min(r.y1, y + step)});
-        workers_.run(static_cast<int>(jobs.size()), [&](int k) { runOps(ops_, t, jobs[k], 0); });
+        workers_.run(static_cast<int>(jobs.size()), [&](int k) { runOps(ops_, t, jobs[k], 0); }, threads);
         if (!direct)
             for (auto& r : damage)
                 SDL_ConvertPixels(r.x1 - r.x0, r.y1 - r.y0, SDL_PIXELFORMAT_ARGB8888, spare_.data() + static_cast<size_t>(r.y0) * W + r.x0,

@@ -229,7 +229,7 @@ TTF_Font* GlyphCache::font(const FontFace& face, int px, bool synthBold) {
 
 const GlyphCache::Glyph& GlyphCache::get(char32_t ch, int px, bool bold) {
     px = std::max(1, px);
-    Key key{ch, px, bold};
+    const Key key = keyOf(ch, px, bold);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) {
         it->second.drawnIn = draw_;

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -89,13 +90,16 @@ public:
     static long rasterisations();
 
 private:
-    using Key = std::tuple<char32_t, int, bool>;
+    using Key = uint64_t;  // character, pixel size and weight, packed: looked up for every glyph of every frame
+    static Key keyOf(char32_t ch, int pixelSize, bool bold) {
+        return (uint64_t{ch} << 32) | (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 1) | (bold ? 1 : 0);
+    }
     TTF_Font* font(const FontFace& face, int pixelSize, bool synthBold);
     void drop(Glyph& g);
     Canvas& canvas_;
     FontFace regular_;
     std::optional<FontFace> bold_;
-    std::map<Key, Glyph> glyphs_;
+    std::unordered_map<Key, Glyph> glyphs_;
     size_t bytes_ = 0;
     uint64_t draw_ = 1;
     std::map<std::tuple<std::string, int, bool>, std::pair<TTF_Font*, int>> fonts_;  // with the size it is set to

@@ -156,6 +156,46 @@ TEST(SoftCanvas, ThreadsDoNotChangeTheFrame) {
     SDL_FreeSurface(six);
 }
 
+TEST(SoftCanvas, APictureOverTheClearIsBlendedOntoItInOnePassAsInTwo) {
+    // Drawn right after the clear, a blended picture is composed onto the clear's colour as the
+    // rows are written; with a shape drawn between the two (away from the picture) it is composed
+    // over the written clear. Both must give the same pixels.
+    struct Case {
+        const char* what;
+        double x, y;
+        Uint8 alpha;
+    } cases[] = {
+        {"inside, at full alpha", 30, 20, 255},
+        {"inside, faded", 30, 20, 100},
+        {"off the left and bottom edges, faded", -20, 210, 60},
+        {"off the right edge", 290, 100, 255},
+    };
+    auto draw = [](const Case& k, bool shapeFirst) {
+        SDL_Surface* t = newTarget();
+        SDL_Surface* pic = picture();
+        {
+            auto c = sdl::surfaceCanvas(t, 3);
+            auto img = c->upload(pic);
+            SDL_FPoint far[3] = {{150, 5}, {180, 5}, {165, 12}};
+            c->clear(SDL_Color{40, 60, 80, 255});
+            if (shapeFirst) c->polygon(far, 3, {250, 200, 20, 255});
+            c->image(*img, {1, 0, 0, 1, k.x, k.y}, {255, 255, 255, k.alpha}, true);
+            if (!shapeFirst) c->polygon(far, 3, {250, 200, 20, 255});
+            c->flush();
+            c->release(*img);
+        }
+        SDL_FreeSurface(pic);
+        return t;
+    };
+    for (auto& k : cases) {
+        SDL_Surface* one = draw(k, false);
+        SDL_Surface* two = draw(k, true);
+        EXPECT_EQ(compare(one, two).max, 0) << k.what;
+        SDL_FreeSurface(one);
+        SDL_FreeSurface(two);
+    }
+}
+
 TEST(SoftCanvas, ReadsBackWhatItDrewAsOpaqueRgba) {
     SDL_Surface* t = newTarget();
     auto c = sdl::surfaceCanvas(t);

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string_view>
 
 #include "painter.h"
 #include "picture_sizes.h"
+#include "soft_canvas.h"
 #include "stage.h"
 #include "text.h"
 #include "window_app.h"
@@ -245,4 +247,58 @@ TEST_F(PainterTest, GlyphsBeyondTheBudgetGoLeastRecentlyDrawnFirst) {
         EXPECT_EQ(sdl::glyphRasterisations(), before + 1);
     }
     SDL_FreeSurface(target);
+}
+
+// A field's layout is kept between frames: whatever changes what it shows (its text, its width,
+// its weight, its size, the composition typed into it, the window's scale) must lay it out again,
+// as a painter that never saw it before would.
+TEST_F(PainterTest, ATextFieldDrawsWhatItHoldsNowAfterAnyChange) {
+    if (!face) GTEST_SKIP() << "no Chinese font";
+    auto field = std::make_shared<eng::TextField>("t", 500, 300, 36, 0xFFFFFFFF);
+    field->text = "早上好，今天的天气很好。";
+    root->addChild(field);
+    struct Step {
+        const char* what;
+        std::function<void(eng::TextField&)> change;
+        int w = 575, h = 450;
+    } steps[] = {
+        {"first drawn", [](eng::TextField&) {}},
+        {"another text of the same length", [](eng::TextField& f) { f.text = "晚上好，明天的天气不好。"; }},
+        {"narrower, so it wraps", [](eng::TextField& f) { f.w = 200; }},
+        {"bold", [](eng::TextField& f) { f.bold = true; }},
+        {"larger", [](eng::TextField& f) { f.size = 44; }},
+        {"a composition typed", [](eng::TextField& f) { f.input = true, f.composition = "ni"; }},
+        {"the window larger", [](eng::TextField&) {}, 1150, 900},
+    };
+    auto drawn = [&](sdl::Painter& painter, sdl::Canvas& canvas, int w, int h) {
+        painter.draw(stage, 0);
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        EXPECT_TRUE(canvas.read(shot));
+        std::string px(static_cast<const char*>(shot->pixels), static_cast<size_t>(shot->pitch) * h);
+        SDL_FreeSurface(shot);
+        return px;
+    };
+    SDL_Window* win = SDL_CreateWindow("t", 0, 0, 575, 450, SDL_WINDOW_RESIZABLE);
+    ASSERT_TRUE(win) << SDL_GetError();
+    {
+        auto canvas = sdl::windowCanvas(win, 1);
+        ASSERT_TRUE(canvas);
+        sdl::GlyphCache glyphs(*canvas, *face, std::nullopt);
+        sdl::Painter painter(*canvas, dir.string(), glyphs);
+        painter.setSettleTime(0);
+        for (auto& s : steps) {
+            s.change(*field);
+            SDL_SetWindowSize(win, s.w, s.h);
+            std::string now = drawn(painter, *canvas, s.w, s.h);
+            SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, s.w, s.h, 32, SDL_PIXELFORMAT_RGB888);
+            {
+                auto c = sdl::surfaceCanvas(fresh, 1);
+                sdl::GlyphCache g(*c, *face, std::nullopt);
+                sdl::Painter p(*c, dir.string(), g);
+                EXPECT_TRUE(now == drawn(p, *c, s.w, s.h)) << s.what;  // not printed: a frame of pixels
+            }
+            SDL_FreeSurface(fresh);
+        }
+    }
+    SDL_DestroyWindow(win);
 }
