@@ -29,15 +29,31 @@ std::string homeFromPasswd() {
 
 DataFolderSources systemDataFolderSources() { return {[](const char* name) { return std::getenv(name); }, homeFromPasswd}; }
 
-std::string dataFolder(const DataFolderSources& from) {
-    if (const char* d = from.env("ORROWEN_DATA_DIR"); d && *d) return d;
-    if (const char* xdg = from.env("XDG_DATA_HOME"); absolute(xdg)) return std::string(xdg) + "/orrowen";
+namespace {
+
+// HOME/under, HOME being $HOME or the password database's; "" with no home.
+std::string inHome(const DataFolderSources& from, const char* under) {
     std::string home;
     if (const char* h = from.env("HOME"); absolute(h)) home = h;
     else home = from.passwdHome();
     if (home.empty()) return "";
     while (home.size() > 1 && home.back() == '/') home.pop_back();
-    return (home == "/" ? "" : home) + "/.local/share/orrowen";
+    return (home == "/" ? "" : home) + under;
+}
+
+}  // namespace
+
+std::string dataFolder(const DataFolderSources& from) {
+    if (const char* d = from.env("ORROWEN_DATA_DIR"); d && *d) return d;
+    if (const char* xdg = from.env("XDG_DATA_HOME"); absolute(xdg)) return std::string(xdg) + "/orrowen";
+    return inHome(from, "/.local/share/orrowen");
+}
+
+std::string cacheFolder(const DataFolderSources& from) {
+    if (const char* d = from.env("ORROWEN_CACHE_DIR"); d && *d) return d;
+    if (const char* d = from.env("ORROWEN_DATA_DIR"); d && *d) return std::string(d) + "/cache";
+    if (const char* xdg = from.env("XDG_CACHE_HOME"); absolute(xdg)) return std::string(xdg) + "/orrowen";
+    return inHome(from, "/.cache/orrowen");
 }
 
 }  // namespace game

@@ -18,4 +18,9 @@ DataFolderSources systemDataFolderSources();
 // The data folder, or "" when there is no home to put it in.
 std::string dataFolder(const DataFolderSources& from);
 
+// Where what the game can make again is kept between runs (the rasterised pictures):
+// $ORROWEN_CACHE_DIR, else $ORROWEN_DATA_DIR/cache (a run given its own data folder keeps
+// everything there), else $XDG_CACHE_HOME/orrowen, else HOME/.cache/orrowen; "" with no home.
+std::string cacheFolder(const DataFolderSources& from);
+
 }  // namespace game

@@ -27,3 +27,6 @@ target_link_libraries(PkgConfig::EXPAT INTERFACE ${P}/lib/libexpat.a)
 
 # No X11 in a browser: full_screen_web.cpp uses the page's own full screen.
 add_library(PkgConfig::X11 INTERFACE IMPORTED)
+
+# The browser keeps no rasterised pictures between runs (its files live in memory): no zstd.
+add_library(PkgConfig::ZSTD INTERFACE IMPORTED)

@@ -142,7 +142,7 @@ double Painter::refreshDue() {
 Painter::Picture* Painter::picture(const std::string& key) {
     auto it = pictures_.find(key);
     if (it == pictures_.end() && waitForPictures_) {
-        keep(key, rasterisePicture(assetDir_, key, rsx_, rsy_));
+        keep(key, rasterisePicture(assetDir_, key, rsx_, rsy_, 0, cacheDir_));
         it = pictures_.find(key);
     }
     if (it != pictures_.end()) {

@@ -28,6 +28,11 @@ Affine affineOf(const eng::DisplayObject& o);
 class Painter {
 public:
     Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs);
+    // Where rasterisations are kept between runs ("": nowhere); set before the first draw.
+    void keepPicturesIn(const std::string& dir) {
+        cacheDir_ = dir;
+        loader_.keepPicturesIn(dir);
+    }
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -124,6 +129,7 @@ private:
 
     Canvas& canvas_;
     std::string assetDir_;
+    std::string cacheDir_;
     GlyphCache& glyphs_;
     StageView view_;
     double sx_ = 0, sy_ = 0;    // window pixels per stage pixel now

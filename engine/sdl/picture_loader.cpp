@@ -1,5 +1,7 @@
 #include "picture_loader.h"
 
+#include "picture_cache.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -99,7 +101,8 @@ RasterPicture::~RasterPicture() {
     if (surface) SDL_FreeSurface(surface);
 }
 
-RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads) {
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads,
+                               const std::string& cacheDir) {
     RasterPicture p;
     p.key = key;
     p.sx = sx, p.sy = sy;
@@ -132,6 +135,17 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     // own size is a plain copy, not a scaled one (much cheaper in software).
     int W = std::max(1, static_cast<int>(std::lround(declared->w * sx)));
     int H = std::max(1, static_cast<int>(std::lround(declared->h * sy)));
+    auto inkAt = [&](const SDL_Rect& ink) {
+        if (ink.w == W && ink.h == H) return;
+        p.inkX = ink.x * p.w / W, p.inkY = ink.y * p.h / H;
+        p.inkW = ink.w * p.w / W, p.inkH = ink.h * p.h / H;
+    };
+    if (auto kept = readCachedPicture(cacheDir, data, W, H)) {
+        p.opaque = kept->opaque;
+        inkAt(kept->ink);
+        p.surface = kept->surface;
+        return p;
+    }
     SvgRaster raster = rasteriseSvg(data, declared->w, declared->h, W, H, threads);
     SDL_Surface* surf = raster.surface;
     ++g_rasterisations;
@@ -145,14 +159,14 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     if (ink.w != surf->w || ink.h != surf->h) {
         SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, surf->format->format);
         if (cut) {
-            p.inkX = ink.x * p.w / surf->w, p.inkY = ink.y * p.h / surf->h;
-            p.inkW = ink.w * p.w / surf->w, p.inkH = ink.h * p.h / surf->h;
+            inkAt(ink);
             SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
             SDL_BlitSurface(surf, &ink, cut, nullptr);
             SDL_FreeSurface(surf);
             surf = cut;
         }
     }
+    writeCachedPicture(cacheDir, data, W, H, surf, ink, p.opaque);
     p.surface = surf;
     return p;
 }
@@ -243,7 +257,7 @@ void PictureLoader::run() {
         }
         // A picture wanted now on every core that helps; one only coming leaves most of them to
         // the frames being drawn meanwhile.
-        RasterPicture p = rasterisePicture(assetDir_, job.ask.key, job.ask.sx, job.ask.sy, job.first ? 0 : kComingThreads);
+        RasterPicture p = rasterisePicture(assetDir_, job.ask.key, job.ask.sx, job.ask.sy, job.first ? 0 : kComingThreads, cacheDir_);
         if (prepare_ && p.surface) {
             p.image = prepare_(p.surface);
             SDL_FreeSurface(std::exchange(p.surface, nullptr));

@@ -36,8 +36,10 @@ struct RasterPicture {
 };
 
 // Rasterises `key` (a path under assetDir/pictures without ".svg") at sx, sy window pixels per
-// stage pixel, on at most `threads` threads (0: as many as help).
-RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads = 0);
+// stage pixel, on at most `threads` threads (0: as many as help). With a `cacheDir`, a picture
+// rasterised before at that size is read back from it, and one rasterised now is kept there.
+RasterPicture rasterisePicture(const std::string& assetDir, const std::string& key, double sx, double sy, int threads = 0,
+                               const std::string& cacheDir = "");
 
 // Pictures rasterised so far, on every thread.
 long pictureRasterisations();
@@ -80,6 +82,8 @@ public:
     // Asks for a picture at a scale; asking again for one already asked at that scale is nothing
     // (false), but `first` moves one still waiting to the front of the queue.
     bool want(const std::string& key, double sx, double sy, bool first = false);
+    // Where rasterisations are kept between runs ("": nowhere); set before the first want().
+    void keepPicturesIn(std::string dir) { cacheDir_ = std::move(dir); }
     // The pictures finished since the last call, each with its key and scale.
     std::vector<RasterPicture> takeReady();
     bool hasReady();
@@ -104,6 +108,7 @@ private:
         bool first;  // wanted on screen now
     };
     HeldPixelFormats formats_;  // first: freed only after the thread is joined
+    std::string cacheDir_;
     std::string assetDir_;
     Prepare prepare_;
     std::function<void()> delivered_;

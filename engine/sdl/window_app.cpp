@@ -300,6 +300,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
 
     s.glyphs = std::make_unique<GlyphCache>(*s.canvas, *regular, bold);
     s.painter = std::make_unique<Painter>(*s.canvas, opt.assetDir, *s.glyphs);
+    s.painter->keepPicturesIn(opt.pictureCacheDir);
     if (!opt.fixedStep) s.painter->setSettleTime(150);
     s.painter->setWaitForPictures(opt.fixedStep);
     s.audio = std::make_unique<MixerAudio>(opt.assetDir);

@@ -10,6 +10,7 @@ namespace sdl {
 
 struct AppOptions {
     std::string assetDir;                   // the assets/ folder
+    std::string pictureCacheDir;            // where rasterised pictures are kept between runs ("": nowhere)
     int windowWidth = 0, windowHeight = 0;  // 0: a size that fits the display, stage aspect
     std::string screenshotPath;             // if set: save a PNG of the frame drawn at screenshotAtMs, then quit
     double screenshotAtMs = 0;              // stage time of the screenshot

@@ -11,6 +11,7 @@
 #include "shell/asset_dir.h"
 #include "shell/game_version.h"
 #include "shell/main_stage.h"
+#include "save/data_folder.h"
 #include "shell/trace.h"
 #include "story/game_data.h"
 #include "platform_main.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         }
     }
     opt.assetDir = findAssetDir(argv[0]);
+    if (std::string cache = cacheFolder(systemDataFolderSources()); !cache.empty()) opt.pictureCacheDir = cache + "/pictures";
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--screenshot" && k + 2 < argc) {

@@ -23,18 +23,20 @@ TEST(DataFolder, FollowsTheVariablesThenThePasswordDatabase) {
         const char* what;
         Env env;
         std::string passwd;  // the home the password database gives
-        std::string folder;
+        std::string folder, cache;
     } cases[] = {
-        {"chosen by the player", {{"ORROWEN_DATA_DIR", "/saves"}, {"HOME", "/home/a"}}, "/home/p", "/saves"},
-        {"XDG", {{"XDG_DATA_HOME", "/x"}, {"HOME", "/home/a"}}, "/home/p", "/x/orrowen"},
-        {"a relative XDG is ignored", {{"XDG_DATA_HOME", "x"}, {"HOME", "/home/a"}}, "", "/home/a/.local/share/orrowen"},
-        {"HOME", {{"HOME", "/home/a/"}}, "/home/p", "/home/a/.local/share/orrowen"},
-        {"no HOME", {}, "/home/p", "/home/p/.local/share/orrowen"},
-        {"an empty HOME", {{"HOME", ""}}, "/home/p", "/home/p/.local/share/orrowen"},
-        {"a relative HOME", {{"HOME", "."}}, "/home/p", "/home/p/.local/share/orrowen"},
-        {"home is the root", {}, "/", "/.local/share/orrowen"},
-        {"no home anywhere", {{"HOME", "."}}, "", ""},
-        {"no home and an empty XDG", {{"XDG_DATA_HOME", ""}}, "", ""},
+        {"chosen by the player", {{"ORROWEN_DATA_DIR", "/saves"}, {"HOME", "/home/a"}}, "/home/p", "/saves", "/saves/cache"},
+        {"the cache chosen apart", {{"ORROWEN_CACHE_DIR", "/c"}, {"ORROWEN_DATA_DIR", "/saves"}}, "/home/p", "/saves", "/c"},
+        {"XDG", {{"XDG_DATA_HOME", "/x"}, {"XDG_CACHE_HOME", "/y"}, {"HOME", "/home/a"}}, "/home/p", "/x/orrowen", "/y/orrowen"},
+        {"a relative XDG is ignored", {{"XDG_DATA_HOME", "x"}, {"XDG_CACHE_HOME", "y"}, {"HOME", "/home/a"}}, "",
+         "/home/a/.local/share/orrowen", "/home/a/.cache/orrowen"},
+        {"HOME", {{"HOME", "/home/a/"}}, "/home/p", "/home/a/.local/share/orrowen", "/home/a/.cache/orrowen"},
+        {"no HOME", {}, "/home/p", "/home/p/.local/share/orrowen", "/home/p/.cache/orrowen"},
+        {"an empty HOME", {{"HOME", ""}}, "/home/p", "/home/p/.local/share/orrowen", "/home/p/.cache/orrowen"},
+        {"a relative HOME", {{"HOME", "."}}, "/home/p", "/home/p/.local/share/orrowen", "/home/p/.cache/orrowen"},
+        {"home is the root", {}, "/", "/.local/share/orrowen", "/.cache/orrowen"},
+        {"no home anywhere", {{"HOME", "."}}, "", "", ""},
+        {"no home and an empty XDG", {{"XDG_DATA_HOME", ""}}, "", "", ""},
     };
     for (auto& c : cases) {
         DataFolderSources from{[&](const char* name) -> const char* {
@@ -43,6 +45,7 @@ TEST(DataFolder, FollowsTheVariablesThenThePasswordDatabase) {
                                },
                                [&] { return c.passwd; }};
         EXPECT_EQ(dataFolder(from), c.folder) << c.what;
+        EXPECT_EQ(cacheFolder(from), c.cache) << c.what;
     }
 }
 
