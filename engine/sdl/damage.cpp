@@ -82,7 +82,7 @@ std::vector<Rect> frameDamage(const std::vector<Drawn>& before, const std::vecto
         std::vector<Rect> damage = damageBetween(before, after);
         long area = 0;
         for (auto& r : damage) area += r.area();
-        if (area * 10 <= static_cast<long>(w) * h * 6) return damage;
+        if (area * 10 <= static_cast<long>(w) * h * 9) return damage;
         whole = true;
     }
     return {Rect{0, 0, w, h}};

@@ -29,8 +29,9 @@ struct Drawn {
 std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vector<Drawn>& after);
 
 // What a frame of w x h composes again after `before`: the damage, or the whole frame when
-// `whole` is already asked for (a new or resized surface) or when more than 60 % changed, as
-// composing it whole is then as cheap; `whole` tells which it came to.
+// `whole` is already asked for (a new or resized surface) or when more than 90 % changed, as
+// composing it whole is then as cheap (a background fading between the bars of a wide window is
+// not: the bars, a quarter of a 1080p window, stay as they were); `whole` tells which it came to.
 std::vector<Rect> frameDamage(const std::vector<Drawn>& before, const std::vector<Drawn>& after, bool& whole, int w, int h);
 
 // Rectangles that cover all of `rects` and do not overlap; near ones are joined, so that there

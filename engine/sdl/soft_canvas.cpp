@@ -68,6 +68,7 @@ struct Op {
     int w = 0, h = 0;
     Mod mod;
     bool blend = true;
+    bool opaque = false;  // Copy, Warp: every pixel of the image is
     int dx = 0, dy = 0;  // Copy: where the image's first pixel lands
     Affine inv;          // Warp: target pixel to image pixel
     std::vector<SDL_FPoint> points;  // Poly
@@ -149,6 +150,12 @@ WIDE_ROWS void fadeOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t k, ui
         uint32_t p = scaled(s[x], k);
         d[x] = p + scaled(c, 256 - (p >> 24));
     }
+}
+
+// An opaque picture faded onto a colour (a background fading in or out over the black): every
+// pixel fades to the same alpha, so what is left of the colour is the same for all of them.
+WIDE_ROWS void fadeOpaqueOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t k, uint32_t left) {
+    for (int x = 0; x < n; ++x) d[x] = scaled(s[x], k) + left;
 }
 
 void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
@@ -293,7 +300,10 @@ void polyRows(const Op& op, const Target& t, int ya, int yb, int xa0, int xb0) {
         int xa = std::max(xa0, static_cast<int>(std::ceil(xl - 0.5)));
         int xb = std::min(xb0, static_cast<int>(std::ceil(xr - 0.5)));
         uint32_t* d = t.row(y);
-        for (int x = xa; x < xb; ++x) d[x] = solid ? op.colour : over(op.colour, d[x]);
+        if (solid && xb > xa)
+            std::fill(d + xa, d + xb, op.colour);
+        else if (!solid)
+            for (int x = xa; x < xb; ++x) d[x] = over(op.colour, d[x]);
     }
 }
 
@@ -346,6 +356,8 @@ bool fuseFillAndCopy(const Op& fill, const Op& op, const Target& t, const Rect& 
         const uint32_t* s = px + static_cast<size_t>(y - op.dy) * op.w + (r.x0 - op.dx);
         if (op.mod.ka == 256)
             blendOntoRow(d + r.x0, s, r.x1 - r.x0, c);
+        else if (op.opaque)
+            fadeOpaqueOntoRow(d + r.x0, s, r.x1 - r.x0, op.mod.ka, scaled(c, 256 - (scaled(0xFF000000u, op.mod.ka) >> 24)));
         else
             fadeOntoRow(d + r.x0, s, r.x1 - r.x0, op.mod.ka, c);
         std::fill(d + r.x1, d + area.x1, c);
@@ -440,6 +452,7 @@ public:
         Op op;
         op.pixels = img.pixels;
         op.w = img.w, op.h = img.h;
+        op.opaque = img.opaque;
         op.col = col;
         op.mod = Mod::of(col);
         op.blend = blend;
@@ -466,6 +479,7 @@ public:
             if (auto kept = resampled(op.pixels, img.w, img.h, dw, dh)) {
                 op.kind = Op::Copy;
                 op.pixels = std::move(kept);
+                op.opaque = false;  // its resampled edges are soft
                 op.w = dw, op.h = dh;
                 op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
                 op.blend = true;

@@ -164,15 +164,18 @@ TEST(SoftCanvas, APictureOverTheClearIsBlendedOntoItInOnePassAsInTwo) {
         const char* what;
         double x, y;
         Uint8 alpha;
+        bool opaque = false;
     } cases[] = {
         {"inside, at full alpha", 30, 20, 255},
         {"inside, faded", 30, 20, 100},
         {"off the left and bottom edges, faded", -20, 210, 60},
         {"off the right edge", 290, 100, 255},
+        {"opaque, faded", 30, 20, 100, true},
+        {"opaque, faded off the edge", -20, 210, 200, true},
     };
     auto draw = [](const Case& k, bool shapeFirst) {
         SDL_Surface* t = newTarget();
-        SDL_Surface* pic = picture();
+        SDL_Surface* pic = picture(k.opaque);
         {
             auto c = sdl::surfaceCanvas(t, 3);
             auto img = c->upload(pic);
