@@ -46,8 +46,7 @@ void BandWorkers::run(int count, const std::function<void(int)>& job, int thread
         ticket_.store(ticketOf(frame_, count));  // from here on this frame's bands go out
         ++generation_;
     }
-    // Only as many as there are bands for besides this thread: a frame that changed a line of
-    // text wakes one or two, not all.
+    // Only as many as there are bands for and the caller asks for, besides this thread.
     for (int k = std::min(count, threads) - 1; k > 0; --k) wake_.notify_one();
     work();
     std::unique_lock<std::mutex> lock(m_);
