@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 #include "band_workers.h"
@@ -19,5 +20,21 @@ TEST(BandWorkers, EachBandOfEachFrameRunsOnce) {
         workers.run(count, [&](int band) { runs[band].fetch_add(1, std::memory_order_relaxed); });
         for (int band = 0; band < 64; ++band)
             ASSERT_EQ(runs[band].load(), band < count ? 1 : 0) << "frame " << frame << ", band " << band;
+    }
+}
+
+// A frame that asks for fewer threads still runs every band; asked for one, the caller runs them all.
+TEST(BandWorkers, AFrameOfFewThreadsRunsEveryBand) {
+    sdl::BandWorkers workers(6);
+    for (int threads : {1, 2, 3}) {
+        std::vector<std::atomic<int>> runs(40);
+        std::atomic<int> elsewhere{0};
+        const auto caller = std::this_thread::get_id();
+        workers.run(40, [&](int band) {
+            runs[band].fetch_add(1);
+            if (std::this_thread::get_id() != caller) elsewhere.fetch_add(1);
+        }, threads);
+        for (int band = 0; band < 40; ++band) ASSERT_EQ(runs[band].load(), 1) << threads << " threads, band " << band;
+        if (threads == 1) EXPECT_EQ(elsewhere.load(), 0) << "one thread: the caller's";
     }
 }
