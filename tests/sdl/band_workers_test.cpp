@@ -35,6 +35,8 @@ TEST(BandWorkers, AFrameOfFewThreadsRunsEveryBand) {
             if (std::this_thread::get_id() != caller) elsewhere.fetch_add(1);
         }, threads);
         for (int band = 0; band < 40; ++band) ASSERT_EQ(runs[band].load(), 1) << threads << " threads, band " << band;
-        if (threads == 1) EXPECT_EQ(elsewhere.load(), 0) << "one thread: the caller's";
+        if (threads == 1) {
+            EXPECT_EQ(elsewhere.load(), 0) << "one thread: the caller's";
+        }
     }
 }
