@@ -193,6 +193,14 @@ WIDE_ROWS void lerpRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int 
     }
 }
 
+// The same at full alpha (the dialogue box opening at each line): scaled(p, 256) is p.
+WIDE_ROWS void lerpRowWhole(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = scaled(r0[x], 256 - fv) + scaled(r1[x], fv);
+        d[x] = p + scaled(d[x], 256 - (p >> 24));
+    }
+}
+
 // An upright picture drawn larger or smaller: where each column samples is the same on every row,
 // so it is worked out once per band.
 void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
@@ -213,7 +221,10 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
             if (none.size() < static_cast<size_t>(n)) none.assign(n, 0);
             const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w + u0 : none.data();
             const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w + u0 : none.data();
-            lerpRow(t.row(y) + xa, r0, r1, n, fv, op.mod.ka);
+            if (op.mod.ka == 256)
+                lerpRowWhole(t.row(y) + xa, r0, r1, n, fv);
+            else
+                lerpRow(t.row(y) + xa, r0, r1, n, fv, op.mod.ka);
         }
         return;
     }
