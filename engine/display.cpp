@@ -248,15 +248,25 @@ const std::string& Clip::pictureAt(int frame) const {
     return it == pictures_.end() ? none : it->second;
 }
 
+void Clip::frameChanged(int, int) { plainFrameRan_ = true; }
+
 void Clip::arrive(int frame) {
     frame = std::clamp(frame, 1, total_);
     if (frame == frame_) return;
     int from = frame_;
+    bool shownChanges = posesFrames_ || pictureAt(from) != pictureAt(frame) || actions_.count(frame);
     frame_ = frame;
-    if (Stage* s = stage()) s->markDirty();
+    if (Stage* s = stage(); s && shownChanges) s->markDirty();
     auto keep = weak_from_this().lock();
+    plainFrameRan_ = false;
     frameChanged(from, frame);
+    posesFrames_ = !plainFrameRan_;
     enterCurrentFrame();
+}
+
+bool Clip::nextTickShowsChange() const {
+    int next = frame_ >= total_ ? 1 : frame_ + 1;
+    return next != frame_ && (posesFrames_ || pictureAt(next) != pictureAt(frame_) || actions_.count(next));
 }
 
 void Clip::enterCurrentFrame() {

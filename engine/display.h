@@ -146,6 +146,9 @@ public:
     bool playing() const { return playing_; }
     // One tick of the timeline while playing.
     void tick();
+    // Whether the next tick changes what the clip shows: another picture, a frame action, or a clip
+    // that poses its parts at every frame. A picture held over many frames asks for no drawing.
+    bool nextTickShowsChange() const;
     // Runs the action of the current frame (for a clip's first frame when it is placed).
     void enterCurrentFrame();
 
@@ -153,8 +156,9 @@ public:
     void setProp(Prop p, double v) override;
 
 protected:
-    // Called when the clip arrives at a frame, before that frame's action.
-    virtual void frameChanged(int /*from*/, int /*to*/) {}
+    // Called when the clip arrives at a frame, before that frame's action. The plain clip's frames
+    // differ only in their pictures and actions; a clip that overrides this poses itself at each.
+    virtual void frameChanged(int from, int to);
     // A clip told to play while on no stage starts moving once it joins one.
     void joinedStage(Stage& s) override;
 
@@ -163,6 +167,10 @@ private:
     int total_;
     int frame_ = 1;
     bool playing_ = false;
+    // Learnt at each arrival: whether an override of frameChanged ran instead of the plain one.
+    // Until the first arrival every frame is taken to change what is shown.
+    bool posesFrames_ = true;
+    bool plainFrameRan_ = false;
     std::map<int, std::string> labels_;
     std::map<int, std::function<void()>> actions_;
     std::map<int, std::string> pictures_;

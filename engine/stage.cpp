@@ -171,7 +171,7 @@ bool Stage::shows(const DisplayObject& o) const {
 bool Stage::animating() const {
     if (tweens_.movesShown(*this)) return true;
     for (auto& w : playing_)
-        if (auto c = w.lock(); c && c->playing() && shows(*c)) return true;
+        if (auto c = w.lock(); c && c->playing() && c->nextTickShowsChange() && shows(*c)) return true;
     return false;
 }
 

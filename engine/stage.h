@@ -79,9 +79,10 @@ public:
     void advanceTo(double t);
     // When something must happen next without input: the next due call, or negative for never.
     double nextWake() const;
-    // True while anything on show moves by itself (a tween runs or a clip plays on an object that
-    // is in the tree and visible): draw every frame then. Motion of hidden or detached objects
-    // (an arrow bobbing on a parked panel) needs no drawing.
+    // True while anything on show moves by itself (a tween runs, or a clip plays towards a frame
+    // that looks different, on an object that is in the tree and visible): draw every frame then.
+    // Motion of hidden or detached objects (an arrow bobbing on a parked panel) needs no drawing,
+    // nor does a clip playing through frames that hold one picture: its ticks still wake the game.
     bool animating() const;
     bool shows(const DisplayObject& o) const;
     bool takeDirty();

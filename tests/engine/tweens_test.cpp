@@ -204,6 +204,46 @@ TEST_F(Anim, OnlyMotionOnShowAsksForFrames) {
     EXPECT_TRUE(stage.takeDirty());
 }
 
+TEST_F(Anim, AClipHoldingOnePictureAsksForNoFramesUntilItsLookChanges) {
+    // A place hint holds one picture for 300 frames before it slides away: the window must not be
+    // redrawn sixty times a second meanwhile, only when a tick brings another picture or an action.
+    struct Posing : Clip {
+        Posing() : Clip("posing", 10) {}
+        void frameChanged(int, int to) override { alpha = to / 10.0; }
+    };
+    auto hint = root->addChild(std::make_shared<Clip>("hint", 10));
+    auto posing = root->addChild(std::make_shared<Posing>());
+    for (int f = 1; f <= 10; ++f) hint->setPicture(f, f <= 5 ? "ui/a" : "ui/b");
+    int acted = 0;
+    hint->setAction(8, [&] { ++acted; });
+    const double tick = 1000.0 / 30;
+    auto toFrame = [&](int f) {
+        while (hint->currentFrame() != f) stage.advance(tick);
+    };
+    hint->gotoAndPlay(1);
+    toFrame(2);  // the first arrival shows the clip has no poses of its own
+    struct Case {
+        int frame;
+        bool animating, dirtyOnArrival;
+    } cases[] = {{3, false, false}, {4, false, false}, {5, true, false}, {6, false, true}, {7, true, false}, {8, false, true}};
+    for (auto& c : cases) {
+        stage.takeDirty();
+        toFrame(c.frame);
+        EXPECT_EQ(stage.takeDirty(), c.dirtyOnArrival) << "arriving at frame " << c.frame;
+        EXPECT_EQ(stage.animating(), c.animating) << "on frame " << c.frame;
+    }
+    EXPECT_EQ(acted, 1);
+    EXPECT_GT(stage.nextWake(), stage.now()) << "its ticks still wake the game";
+
+    posing->gotoAndPlay(2);
+    hint->stop();
+    EXPECT_TRUE(stage.animating()) << "a clip that poses at each frame moves";
+    stage.takeDirty();
+    stage.advance(tick);
+    EXPECT_TRUE(stage.takeDirty());
+    EXPECT_NEAR(posing->alpha, 0.3, 1e-9);
+}
+
 TEST_F(Anim, ASequenceCutOrRestartedDropsItsPendingStepsAndCallbacks) {
     SequenceGroup moment(stage);
     int cuts = 0;

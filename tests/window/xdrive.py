@@ -130,11 +130,17 @@ class Game:
         frame drawn at or after it (with no line still typing, when `typed`), or the game asleep
         with the screen complete and nothing due until after `at`. The last event seen, or None."""
         def found(evs):
-            for e in reversed(evs[since:]):
+            seen = evs[since:]
+            for k in range(len(seen) - 1, -1, -1):
+                e = seen[k]
                 if e["ev"] == "idle":
-                    if e["wake"] is None or e["wake"] > at:
+                    if e["wake"] is not None and e["wake"] <= at:
+                        return None
+                    if not typed:
                         return e
-                    return None
+                    # Asleep between two characters is not a whole line: the last frame tells.
+                    last = next((f for f in reversed(seen[:k]) if f["ev"] == "frame"), None)
+                    return e if last is not None and not last["typing"] else None
                 if e["ev"] == "frame":
                     if e["t"] >= at and not (typed and e["typing"]):
                         return e
