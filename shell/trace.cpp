@@ -30,12 +30,34 @@ std::string Trace::quote(const std::string& raw) {
     return o + "\"";
 }
 
-void Trace::event(const std::string& ev, const std::string& fields) {
+void Trace::write(const std::string& ev, const std::string& fields) {
     char t[32];
     std::snprintf(t, sizeof t, "%.3f", clock_() / 1000.0);
     out_ << "{\"t\":" << t << ",\"ev\":" << quote(ev);
     if (!fields.empty()) out_ << "," << fields;
     out_ << "}\n";
+}
+
+void Trace::event(const std::string& ev, const std::string& fields) {
+    write(ev, fields);
+    holding_ = false;
+    out_.flush();
+}
+
+void Trace::frequentEvent(const std::string& ev, const std::string& fields) {
+    write(ev, fields);
+    double now = clock_();
+    if (!holding_) {
+        holding_ = true;
+        heldSince_ = now;
+    } else if (now - heldSince_ >= kHoldMs) {
+        settle();
+    }
+}
+
+void Trace::settle() {
+    if (!holding_) return;
+    holding_ = false;
     out_.flush();
 }
 

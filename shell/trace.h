@@ -10,13 +10,24 @@ namespace game {
 class Trace {
 public:
     Trace(std::ostream& out, std::function<double()> clockMs) : out_(out), clock_(std::move(clockMs)) {}
-    // `fields` is the rest of the object, already JSON, without braces (may be empty).
+    // `fields` is the rest of the object, already JSON, without braces (may be empty). An event
+    // is written out at once, with anything held before it.
     void event(const std::string& ev, const std::string& fields);
+    // An event of which many come each second (a frame drawn): held, and written out with the next
+    // event, at `settle`, or once it has waited kHoldMs, so a reader sees it soon but the game
+    // does not pay for a write at every frame.
+    void frequentEvent(const std::string& ev, const std::string& fields);
+    // Writes out what is held: the game is about to wait.
+    void settle();
     static std::string quote(const std::string& s);
+    static constexpr double kHoldMs = 50;
 
 private:
+    void write(const std::string& ev, const std::string& fields);
     std::ostream& out_;
     std::function<double()> clock_;
+    bool holding_ = false;
+    double heldSince_ = 0;
 };
 
 }  // namespace game

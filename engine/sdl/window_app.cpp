@@ -385,6 +385,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             stepT += kFrameMs;
             return r;
         }
+        if (!drew && opt.onLull) opt.onLull();
         if (animating) return r;
 
         // Nothing moves: sleep until input arrives, the stage has something due, or the pictures
@@ -405,6 +406,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             drewSinceIdle = false;
             idleWake = next;
         }
+        if (drew && opt.onLull) opt.onLull();
         r.sleep = true;
         r.waitMs = timed ? wait : -1;
         return r;

@@ -21,6 +21,9 @@ struct AppOptions {
     // input comes).
     std::function<void(int w, int h, bool lacking)> onFrame;
     std::function<void(double wakeMs)> onIdle;
+    // Called whenever a pass ends without a new frame, and before the loop waits for input or a
+    // timer: what was held for those tests is to be written out now.
+    std::function<void()> onLull;
 };
 
 // Reads the width and height of every assets/pictures/**/*.svg into eng::pictures.

@@ -143,13 +143,14 @@ int main(int argc, char** argv) {
     auto root = MainStage::start(stage, config, data, trace.get());
     if (trace) {
         opt.onFrame = [&](int w, int h, bool lacking) {
-            trace->event("frame", "\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
+            trace->frequentEvent("frame", "\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
                                       ",\"typing\":" + (root->typing() ? "true" : "false") +
                                       ",\"lacking\":" + (lacking ? "true" : "false"));
         };
         opt.onIdle = [&](double wake) {
             trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
         };
+        opt.onLull = [&] { trace->settle(); };
     }
     return sdl::run(stage, opt, [&root] { root->closeStore(); });
 }
