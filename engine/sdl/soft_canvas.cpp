@@ -601,10 +601,10 @@ public:
             t = Target{spare_.data(), W};
         }
         // The damage in bands of rows, four for each thread that takes part. A thread is woken
-        // for each quarter million pixels: a frame where a line of text or the dialogue box
-        // changed is composed at once by the drawing thread alone, as waking another would cost
-        // more than its share.
-        constexpr long kPixelsPerThread = 1 << 18;
+        // for each 2.6 million pixels: up to a whole 1080p frame is composed by the drawing thread
+        // alone (about 2 ms), as each thread woken costs more CPU than it saves in time; a 4K
+        // frame still shares out its work.
+        constexpr long kPixelsPerThread = 5L << 19;
         std::vector<Rect> jobs;
         long rows = 0, pixels = 0;
         for (auto& r : damage) rows += r.y1 - r.y0, pixels += r.area();
