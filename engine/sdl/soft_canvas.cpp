@@ -626,8 +626,17 @@ public:
         last_.swap(ops_);
         ops_.clear();
         // Stretches not drawn in this frame are let go; this frame's are looked for in the next.
-        for (auto it = resampled_.begin(); it != resampled_.end();)
-            it = it->second.used == frame_ ? std::next(it) : resampled_.erase(it);
+        // One drawn in no frame since can lend its memory to another: its address is in no
+        // operation the damage still compares.
+        for (auto it = resampled_.begin(); it != resampled_.end();) {
+            if (it->second.used == frame_) {
+                ++it;
+                continue;
+            }
+            if (it->second.pixels.use_count() == 1 && spareStretches_.size() < kSpareStretches)
+                spareStretches_.push_back(std::const_pointer_cast<std::vector<uint32_t>>(std::move(it->second.pixels)));
+            it = resampled_.erase(it);
+        }
         stretchedLast_.swap(stretchedNow_);
         stretchedNow_.clear();
         ++frame_;
@@ -686,7 +695,16 @@ private:
         bool again = stretchedLast_.count(key) > 0;
         stretchedNow_.insert(key);
         if (!again || static_cast<long>(dw) * dh > kMostPixels) return nullptr;
-        auto out = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dw) * dh, 0u);
+        // Memory a stretch let go of before is taken again: fresh memory of this size comes
+        // from the system, and every page of it would fault in as the stretch is written.
+        std::shared_ptr<std::vector<uint32_t>> out;
+        if (!spareStretches_.empty()) {
+            out = std::move(spareStretches_.back());
+            spareStretches_.pop_back();
+            out->assign(static_cast<size_t>(dw) * dh, 0u);
+        } else {
+            out = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dw) * dh, 0u);
+        }
         Op op;
         op.kind = Op::Warp;
         op.pixels = src;
@@ -727,6 +745,8 @@ private:
         uint64_t used = 0;
     };
     std::map<Stretch, Resample> resampled_;
+    static constexpr size_t kSpareStretches = 1;
+    std::vector<std::shared_ptr<std::vector<uint32_t>>> spareStretches_;
     std::set<Stretch> stretchedLast_, stretchedNow_;
     uint64_t frame_ = 1;
 
