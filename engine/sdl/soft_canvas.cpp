@@ -158,6 +158,17 @@ WIDE_ROWS void fadeOpaqueOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t
     for (int x = 0; x < n; ++x) d[x] = scaled(s[x], k) + left;
 }
 
+// A picture in another colour (text: white glyphs drawn in the field's colour), over the target.
+// A transparent pixel comes out as the target was, with no branch to skip it.
+WIDE_ROWS void tintRow(uint32_t* d, const uint32_t* s, int n, uint32_t ka, uint32_t kr, uint32_t kg, uint32_t kb) {
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = s[x];
+        uint32_t q = (((p >> 24) * ka >> 8) << 24) | ((((p >> 16) & 255) * kr >> 8) << 16) |
+                     ((((p >> 8) & 255) * kg >> 8) << 8) | ((p & 255) * kb >> 8);
+        d[x] = q + scaled(d[x], 256 - (q >> 24));
+    }
+}
+
 void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
     int n = xb - xa;
@@ -174,11 +185,7 @@ void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
         } else if (op.mod.white) {
             fadeRow(d, s, n, op.mod.ka);
         } else {
-            for (int x = 0; x < n; ++x) {
-                uint32_t p = s[x];
-                if (!(p >> 24)) continue;
-                d[x] = over(op.mod.apply(p), d[x]);
-            }
+            tintRow(d, s, n, op.mod.ka, op.mod.kr, op.mod.kg, op.mod.kb);
         }
     }
 }
