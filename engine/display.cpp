@@ -254,7 +254,7 @@ void Clip::arrive(int frame) {
     frame = std::clamp(frame, 1, total_);
     if (frame == frame_) return;
     int from = frame_;
-    bool shownChanges = posesFrames_ || pictureAt(from) != pictureAt(frame) || actions_.count(frame);
+    bool shownChanges = looksChanged(from, frame);
     frame_ = frame;
     if (Stage* s = stage(); s && shownChanges) s->markDirty();
     auto keep = weak_from_this().lock();
@@ -264,9 +264,13 @@ void Clip::arrive(int frame) {
     enterCurrentFrame();
 }
 
+bool Clip::looksChanged(int from, int to) const {
+    return posesFrames_ || pictureAt(from) != pictureAt(to) || actions_.count(to);
+}
+
 bool Clip::nextTickShowsChange() const {
     int next = frame_ >= total_ ? 1 : frame_ + 1;
-    return next != frame_ && (posesFrames_ || pictureAt(next) != pictureAt(frame_) || actions_.count(next));
+    return next != frame_ && looksChanged(frame_, next);
 }
 
 void Clip::enterCurrentFrame() {

@@ -164,6 +164,8 @@ protected:
 
 private:
     void arrive(int frame);
+    // Whether going from one frame to the other can change what is shown.
+    bool looksChanged(int from, int to) const;
     int total_;
     int frame_ = 1;
     bool playing_ = false;

@@ -640,8 +640,8 @@ public:
                 ++it;
                 continue;
             }
-            if (it->second.pixels.use_count() == 1 && spareStretches_.size() < kSpareStretches)
-                spareStretches_.push_back(std::const_pointer_cast<std::vector<uint32_t>>(std::move(it->second.pixels)));
+            if (it->second.pixels.use_count() == 1 && !spareStretch_)
+                spareStretch_ = std::const_pointer_cast<std::vector<uint32_t>>(std::move(it->second.pixels));
             it = resampled_.erase(it);
         }
         stretchedLast_.swap(stretchedNow_);
@@ -704,14 +704,11 @@ private:
         if (!again || static_cast<long>(dw) * dh > kMostPixels) return nullptr;
         // Memory a stretch let go of before is taken again: fresh memory of this size comes
         // from the system, and every page of it would fault in as the stretch is written.
-        std::shared_ptr<std::vector<uint32_t>> out;
-        if (!spareStretches_.empty()) {
-            out = std::move(spareStretches_.back());
-            spareStretches_.pop_back();
+        std::shared_ptr<std::vector<uint32_t>> out = std::move(spareStretch_);
+        if (out)
             out->assign(static_cast<size_t>(dw) * dh, 0u);
-        } else {
+        else
             out = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dw) * dh, 0u);
-        }
         Op op;
         op.kind = Op::Warp;
         op.pixels = src;
@@ -752,8 +749,7 @@ private:
         uint64_t used = 0;
     };
     std::map<Stretch, Resample> resampled_;
-    static constexpr size_t kSpareStretches = 1;
-    std::vector<std::shared_ptr<std::vector<uint32_t>>> spareStretches_;
+    std::shared_ptr<std::vector<uint32_t>> spareStretch_;  // the memory of the last stretch let go
     std::set<Stretch> stretchedLast_, stretchedNow_;
     uint64_t frame_ = 1;
 

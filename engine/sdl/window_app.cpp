@@ -406,7 +406,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             drewSinceIdle = false;
             idleWake = next;
         }
-        if (drew && opt.onLull) opt.onLull();
+        if (opt.onLull) opt.onLull();
         r.sleep = true;
         r.waitMs = timed ? wait : -1;
         return r;
