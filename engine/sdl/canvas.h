@@ -21,6 +21,8 @@ struct Affine {
     Affine inverse() const;
 };
 
+struct PixelRows;  // the software compositor's knowledge of a picture's rows
+
 // A picture or glyph made ready for drawing. Each canvas fills the fields it uses.
 struct CanvasImage {
     int w = 0, h = 0;
@@ -28,6 +30,7 @@ struct CanvasImage {
     // The software compositor's: premultiplied ARGB, row by row (shared with the frame drawing it).
     std::shared_ptr<const std::vector<uint32_t>> pixels;
     bool opaque = false;             // every pixel fully covered
+    std::shared_ptr<const PixelRows> rows;  // the software compositor's, made with the pixels
     // This image and no other made in the run: a frame is told from the last by what it drew,
     // and a new image may take the memory of one let go.
     const uint64_t serial = newSerial();
@@ -80,7 +83,8 @@ public:
 std::unique_ptr<Canvas> openCanvas(SDL_Window* window, std::string& why);
 // A canvas on an SDL renderer the caller owns.
 std::unique_ptr<Canvas> rendererCanvas(SDL_Renderer* r);
-// The software compositor drawing into a surface the caller owns (32-bit, XRGB or ARGB).
-std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads = 0);
+// The software compositor drawing into a surface the caller owns (32-bit, XRGB or ARGB). With
+// `skipHidden` false it composes even what an opaque picture covers (for tests to compare with).
+std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads = 0, bool skipHidden = true);
 
 }  // namespace sdl

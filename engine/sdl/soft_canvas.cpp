@@ -16,6 +16,15 @@
 
 namespace sdl {
 
+// What the compositor knows of a picture's rows, found once when the picture is made: where each
+// row is opaque, which rows repeat the next, and a rectangle where every pixel is opaque. What an
+// opaque picture covers need not be composed, and an opaque stretch of a row is a plain copy.
+struct PixelRows {
+    std::vector<std::pair<int, int>> opaque;  // each row's longest run of opaque pixels, [first, end)
+    std::vector<uint8_t> sameAsNext;          // the next row holds the same pixels
+    Rect core;
+};
+
 namespace {
 
 // ---------------------------------------------------------------- pixels
@@ -33,6 +42,14 @@ inline uint32_t scaled(uint32_t p, uint32_t k) {
 // Source over destination. Cannot carry into the next channel: a premultiplied channel is at most
 // its alpha, and what is left of the destination at most 255 minus it.
 inline uint32_t over(uint32_t s, uint32_t d) { return s + scaled(d, 256 - (s >> 24)); }
+
+// a and b mixed in the proportion (256 - f) : f, exactly: two pixels alike give the same, two
+// opaque ones an opaque one. Cannot carry: each channel's two products add up to at most 255 * 256.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
+    uint32_t rb = (((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
+    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
+    return rb | ag;
+}
 
 inline uint32_t premultiplied(SDL_Color c) {
     uint32_t a = weight(c.a);
@@ -73,9 +90,74 @@ struct Op {
     Affine inv;          // Warp: target pixel to image pixel
     std::vector<SDL_FPoint> points;  // Poly
     std::shared_ptr<std::vector<Op>> group;  // Group: composed apart, then blended once at mod.ka
+    std::shared_ptr<const PixelRows> rows;   // Copy, Warp: of the picture
     uint64_t key = 0;    // everything that decides its pixels, for the damage
+    Rect core;           // where it sets every pixel whatever was below
     Rect area() const { return Rect{x0, y0, x1, y1}; }
 };
+
+std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h) {
+    auto r = std::make_shared<PixelRows>();
+    r->opaque.resize(static_cast<size_t>(h));
+    r->sameAsNext.assign(static_cast<size_t>(h), 0);
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* row = px + static_cast<size_t>(y) * w;
+        int best0 = 0, best1 = 0;
+        for (int x = 0; x < w;) {
+            if ((row[x] >> 24) != 255) {
+                ++x;
+                continue;
+            }
+            const int from = x;
+            while (x < w && (row[x] >> 24) == 255) ++x;
+            if (x - from > best1 - best0) best0 = from, best1 = x;
+        }
+        r->opaque[static_cast<size_t>(y)] = {best0, best1};
+        if (y + 1 < h) r->sameAsNext[static_cast<size_t>(y)] = std::memcmp(row, row + w, static_cast<size_t>(w) * 4) == 0;
+    }
+    // The opaque rectangle: a row's opaque run grown up and down as far as the rows hold it, from
+    // a few rows, the largest kept.
+    for (int seed : {h / 2, h / 4, 3 * h / 4, h / 8, 7 * h / 8}) {
+        if (seed < 0 || seed >= h) continue;
+        const auto [L, R] = r->opaque[static_cast<size_t>(seed)];
+        if (R <= L) continue;
+        auto holds = [&](int y) { return r->opaque[static_cast<size_t>(y)].first <= L && r->opaque[static_cast<size_t>(y)].second >= R; };
+        int y0 = seed, y1 = seed + 1;
+        while (y0 > 0 && holds(y0 - 1)) --y0;
+        while (y1 < h && holds(y1)) ++y1;
+        if (Rect c{L, y0, R, y1}; c.area() > r->core.area()) r->core = c;
+    }
+    return r;
+}
+
+// Where the frame is at rows ya..yb of a picture stretched downwards only (inverse transform m):
+// the image row a target row samples from, as the row loops below find it.
+inline double sampledRow(const Affine& m, int y) { return m.d * (y + 0.5) + m.ty - 0.5; }
+
+// Where the operation sets every pixel whatever was below it: a solid fill, a picture copied
+// without blending, and the opaque rectangle of a picture at full alpha in its own colours, copied
+// or stretched downwards only (a row between two opaque rows comes out opaque).
+Rect coreOf(const Op& op) {
+    const Rect all = op.area();
+    if (op.kind == Op::Fill) return (op.colour >> 24) == 255 ? all : Rect{};
+    if ((op.kind != Op::Copy && op.kind != Op::Warp) || !op.mod.white || op.mod.ka != 256) return {};
+    if (op.kind == Op::Copy && !op.blend) return all;
+    if (!op.rows || op.rows->core.empty()) return {};
+    const Rect& c = op.rows->core;
+    if (op.kind == Op::Copy) return Rect{c.x0 + op.dx, c.y0 + op.dy, c.x1 + op.dx, c.y1 + op.dy}.cut(all);
+    const Affine& m = op.inv;
+    if (m.b != 0 || m.c != 0 || m.a != 1 || m.tx != std::round(m.tx) || m.d <= 0) return {};
+    int ya = all.y1, yb = all.y0;
+    for (int y = all.y0; y < all.y1; ++y) {
+        double v = sampledRow(m, y);
+        if (v <= -1 || v >= op.h) continue;
+        int iv = static_cast<int>(v + 1) - 1;
+        if (iv < c.y0 || iv + 1 >= c.y1) continue;
+        ya = std::min(ya, y), yb = std::max(yb, y + 1);
+    }
+    const int tx = static_cast<int>(m.tx);
+    return Rect{c.x0 - tx, ya, c.x1 - tx, yb}.cut(all);
+}
 
 uint64_t keyOf(const Op& op) {
     KeyMix k;
@@ -102,6 +184,7 @@ struct Target {
     uint32_t* base;
     int pitch;       // in pixels
     int ox = 0, oy = 0;  // the pixel at base
+    bool skipHidden = true;  // what opaque pictures cover is left out (only tests compose it, to compare)
     uint32_t* row(int y) const { return base + static_cast<ptrdiff_t>(y - oy) * pitch - ox; }
 };
 
@@ -169,6 +252,18 @@ WIDE_ROWS void tintRow(uint32_t* d, const uint32_t* s, int n, uint32_t ka, uint3
     }
 }
 
+// A row of a picture blended at full alpha: its opaque run is copied, the rest blended.
+void blendOrCopyRow(uint32_t* d, const uint32_t* s, int u, int n, const std::pair<int, int>& run) {
+    const int a = std::clamp(run.first - u, 0, n), b = std::clamp(run.second - u, a, n);
+    if (b - a < 16) {
+        blendRow(d, s, n);
+        return;
+    }
+    blendRow(d, s, a);
+    std::memcpy(d + a, s + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+    blendRow(d + b, s + b, n - b);
+}
+
 void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
     int n = xb - xa;
@@ -178,6 +273,8 @@ void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
         uint32_t* d = t.row(y) + xa;
         if (!op.blend && plain) {
             std::memcpy(d, s, n * sizeof(uint32_t));
+        } else if (plain && op.rows) {
+            blendOrCopyRow(d, s, xa - op.dx, n, op.rows->opaque[static_cast<size_t>(y - op.dy)]);
         } else if (!op.blend) {
             for (int x = 0; x < n; ++x) d[x] = op.mod.apply(s[x]);
         } else if (plain) {
@@ -195,7 +292,7 @@ void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
 // a texel of its own.
 WIDE_ROWS void lerpRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv, uint32_t k) {
     for (int x = 0; x < n; ++x) {
-        uint32_t p = scaled(scaled(r0[x], 256 - fv) + scaled(r1[x], fv), k);
+        uint32_t p = scaled(mix(r0[x], r1[x], fv), k);
         d[x] = p + scaled(d[x], 256 - (p >> 24));
     }
 }
@@ -203,9 +300,38 @@ WIDE_ROWS void lerpRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int 
 // The same at full alpha (the dialogue box opening at each line): scaled(p, 256) is p.
 WIDE_ROWS void lerpRowWhole(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv) {
     for (int x = 0; x < n; ++x) {
-        uint32_t p = scaled(r0[x], 256 - fv) + scaled(r1[x], fv);
+        uint32_t p = mix(r0[x], r1[x], fv);
         d[x] = p + scaled(d[x], 256 - (p >> 24));
     }
+}
+
+// The same between two opaque rows: what comes out is opaque, so what was below is not read.
+WIDE_ROWS void mixRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv) {
+    for (int x = 0; x < n; ++x) d[x] = mix(r0[x], r1[x], fv);
+}
+
+// A row of the box between two of its rows at full alpha. Where both are opaque it is the mix
+// alone, or a copy where the rows are alike; the rest is blended.
+void lerpRowSpans(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int u, int n, uint32_t fv, const PixelRows* rows,
+                  int iv) {
+    if (!rows || iv < 0 || iv + 1 >= static_cast<int>(rows->opaque.size())) {
+        lerpRowWhole(d, r0, r1, n, fv);
+        return;
+    }
+    const auto& o0 = rows->opaque[static_cast<size_t>(iv)];
+    const auto& o1 = rows->opaque[static_cast<size_t>(iv + 1)];
+    const int a = std::clamp(std::max(o0.first, o1.first) - u, 0, n);
+    const int b = std::clamp(std::min(o0.second, o1.second) - u, a, n);
+    if (b - a < 16) {
+        lerpRowWhole(d, r0, r1, n, fv);
+        return;
+    }
+    lerpRowWhole(d, r0, r1, a, fv);
+    if (fv == 0 || rows->sameAsNext[static_cast<size_t>(iv)])
+        std::memcpy(d + a, r0 + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
+    else
+        mixRow(d + a, r0 + a, r1 + a, b - a, fv);
+    lerpRowWhole(d + b, r0 + b, r1 + b, n - b, fv);
 }
 
 // An upright picture drawn larger or smaller: where each column samples is the same on every row,
@@ -219,7 +345,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
     if (columnsWhole) {
         const int u0 = static_cast<int>(xa + m.tx);
         for (int y = ya; y < yb; ++y) {
-            double v = m.d * (y + 0.5) + m.ty - 0.5;
+            double v = sampledRow(m, y);
             if (v <= -1 || v >= h) continue;
             int iv = static_cast<int>(v + 1) - 1;
             uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
@@ -229,7 +355,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
             const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w + u0 : none.data();
             const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w + u0 : none.data();
             if (op.mod.ka == 256)
-                lerpRowWhole(t.row(y) + xa, r0, r1, n, fv);
+                lerpRowSpans(t.row(y) + xa, r0, r1, u0, n, fv, op.rows.get(), iv);
             else
                 lerpRow(t.row(y) + xa, r0, r1, n, fv, op.mod.ka);
         }
@@ -249,7 +375,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
         right[k] = iu + 1 < w ? iu + 1 : -1;
     }
     for (int y = ya; y < yb; ++y) {
-        double v = m.d * (y + 0.5) + m.ty - 0.5;
+        double v = sampledRow(m, y);
         if (v <= -1 || v >= h) continue;
         int iv = static_cast<int>(v + 1) - 1;
         uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
@@ -262,9 +388,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
             uint32_t a0 = r0 && i0 >= 0 ? r0[i0] : 0, b0 = r0 && i1 >= 0 ? r0[i1] : 0;
             uint32_t a1 = r1 && i0 >= 0 ? r1[i0] : 0, b1 = r1 && i1 >= 0 ? r1[i1] : 0;
             if (!(a0 | b0 | a1 | b1)) continue;
-            uint32_t top = scaled(a0, 256 - fu[k]) + scaled(b0, fu[k]);
-            uint32_t bottom = scaled(a1, 256 - fu[k]) + scaled(b1, fu[k]);
-            uint32_t p = scaled(top, 256 - fv) + scaled(bottom, fv);
+            uint32_t p = mix(mix(a0, b0, fu[k]), mix(a1, b1, fu[k]), fv);
             if (!(p >> 24)) continue;
             d[k] = over(op.mod.apply(p), d[k]);
         }
@@ -292,9 +416,7 @@ void warpRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
             if (u <= -1 || v <= -1 || u >= w || v >= h) continue;
             int iu = static_cast<int>(u + 1) - 1, iv = static_cast<int>(v + 1) - 1;  // floor, u > -1
             uint32_t fu = static_cast<uint32_t>((u - iu) * 256), fv = static_cast<uint32_t>((v - iv) * 256);
-            uint32_t top = scaled(texel(iu, iv), 256 - fu) + scaled(texel(iu + 1, iv), fu);
-            uint32_t bottom = scaled(texel(iu, iv + 1), 256 - fu) + scaled(texel(iu + 1, iv + 1), fu);
-            uint32_t p = scaled(top, 256 - fv) + scaled(bottom, fv);
+            uint32_t p = mix(mix(texel(iu, iv), texel(iu + 1, iv), fu), mix(texel(iu, iv + 1), texel(iu + 1, iv + 1), fu), fv);
             if (!(p >> 24)) continue;
             d[x] = over(op.mod.apply(p), d[x]);
         }
@@ -335,7 +457,7 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
     auto& layer = layers[depth];
     const int n = area.x1 - area.x0;
     layer.assign(static_cast<size_t>(n) * (area.y1 - area.y0), 0);
-    Target l{layer.data(), n, area.x0, area.y0};
+    Target l{layer.data(), n, area.x0, area.y0, t.skipHidden};
     runOps(*op.group, l, area, depth + 1);
     for (int y = area.y0; y < area.y1; ++y) {
         if (op.mod.ka == 256)
@@ -345,13 +467,11 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
     }
 }
 
-// Whether the operation sets every pixel of `area` whatever was there (an opaque picture at full
-// alpha, a solid fill): what comes before it there need not be composed.
+// Whether the operation sets every pixel of `area` whatever was there: what comes before it there
+// need not be composed.
 bool hides(const Op& op, const Rect& area) {
-    bool covers = op.x0 <= area.x0 && op.y0 <= area.y0 && op.x1 >= area.x1 && op.y1 >= area.y1;
-    if (!covers) return false;
-    if (op.kind == Op::Fill) return (op.colour >> 24) == 255;
-    return op.kind == Op::Copy && !op.blend && op.mod.white && op.mod.ka == 256;
+    const Rect& c = op.core;
+    return !c.empty() && c.x0 <= area.x0 && c.y0 <= area.y0 && c.x1 >= area.x1 && c.y1 >= area.y1;
 }
 
 // A solid fill that hides the area and, over it, a picture blended at its own size (the window's
@@ -383,11 +503,7 @@ bool fuseFillAndCopy(const Op& fill, const Op& op, const Target& t, const Rect& 
     return true;
 }
 
-void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth) {
-    size_t first = ops.size();
-    while (first > 0 && !hides(ops[first - 1], area)) --first;
-    if (first > 0) --first;  // the one that hides the rest is drawn
-    if (first + 1 < ops.size() && fuseFillAndCopy(ops[first], ops[first + 1], t, area)) first += 2;
+void drawOps(const std::vector<Op>& ops, size_t first, const Target& t, const Rect& area, int depth) {
     for (size_t k = first; k < ops.size(); ++k) {
         const Op& op = ops[k];
         Rect r = op.area().cut(area);
@@ -402,12 +518,38 @@ void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int d
     }
 }
 
+// Composes `area` from the last operation that hides all of it. Where a later one hides a good
+// part of it (the dialogue box over the background and the portraits), that part is composed from
+// that one and the rest around it apart, `splits` times over at most.
+void composeArea(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth, int splits) {
+    constexpr long kLeastHidden = 2048;  // pixels: below this, splitting costs more than it saves
+    size_t first = ops.size();
+    while (first > 0 && !hides(ops[first - 1], area)) --first;
+    if (first > 0) --first;  // the one that hides the rest is drawn
+    if (splits > 0 && t.skipHidden)
+        for (size_t k = ops.size(); k-- > first + 1;) {
+            const Rect c = ops[k].core.cut(area);
+            if (c.area() < kLeastHidden) continue;
+            drawOps(ops, k, t, c, depth);
+            const Rect around[] = {{area.x0, area.y0, area.x1, c.y0}, {area.x0, c.y1, area.x1, area.y1},
+                                   {area.x0, c.y0, c.x0, c.y1}, {c.x1, c.y0, area.x1, c.y1}};
+            for (const Rect& r : around)
+                if (!r.empty()) composeArea(ops, t, r, depth, splits - 1);
+            return;
+        }
+    if (!t.skipHidden) first = 0;
+    if (first + 1 < ops.size() && fuseFillAndCopy(ops[first], ops[first + 1], t, area)) first += 2;
+    drawOps(ops, first, t, area, depth);
+}
+
+void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int depth) { composeArea(ops, t, area, depth, 3); }
+
 // ---------------------------------------------------------------- the canvas
 
 class SoftCanvas : public Canvas {
 public:
-    SoftCanvas(SDL_Window* window, SDL_Surface* target, int threads)
-        : window_(window), target_(target), workers_(threads > 0 ? threads : defaultThreads()) {}
+    SoftCanvas(SDL_Window* window, SDL_Surface* target, int threads, bool skipHidden = true)
+        : window_(window), target_(target), workers_(threads > 0 ? threads : defaultThreads()), skipHidden_(skipHidden) {}
 
     const char* name() const override { return "orrowen-software"; }
     bool software() const override { return true; }
@@ -448,6 +590,7 @@ public:
         SDL_UnlockSurface(s);
         if (s != src) SDL_FreeSurface(s);
         img->opaque = opaque;
+        img->rows = rowsOf(px->data(), img->w, img->h);
         img->pixels = std::move(px);
         return img;
     }
@@ -469,6 +612,7 @@ public:
         if (!img.pixels || img.w <= 0 || img.h <= 0 || col.a == 0) return;
         Op op;
         op.pixels = img.pixels;
+        op.rows = img.rows;
         op.w = img.w, op.h = img.h;
         op.opaque = img.opaque;
         op.col = col;
@@ -494,9 +638,10 @@ public:
             const int dw = static_cast<int>(X1 - X0), dh = static_cast<int>(Y1 - Y0);
             // Drawn at the same size as in the last frame (a dialogue box taller than its picture):
             // resampled once and kept, then copied like a picture at its own size.
-            if (auto kept = resampled(op.pixels, img.w, img.h, dw, dh)) {
+            if (auto kept = resampled(op.pixels, op.rows, img.w, img.h, dw, dh)) {
                 op.kind = Op::Copy;
-                op.pixels = std::move(kept);
+                op.rows = kept->rows;
+                op.pixels = kept->pixels;
                 op.opaque = false;  // its resampled edges are soft
                 op.w = dw, op.h = dh;
                 op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
@@ -607,6 +752,7 @@ public:
             spare_.resize(static_cast<size_t>(W) * H);
             t = Target{spare_.data(), W};
         }
+        t.skipHidden = skipHidden_;
         // The damage in bands of rows, four for each thread that takes part. A thread is woken
         // for each 2.6 million pixels: up to a whole 1080p frame is composed by the drawing thread
         // alone (about 2 ms), as each thread woken costs more CPU than it saves in time; a 4K
@@ -690,14 +836,15 @@ private:
     // An upright picture stretched to dw x dh, kept from the last frame or made now when the
     // last frame stretched it so too; null for a stretch not seen before (a size in motion) or
     // too large to keep.
-    std::shared_ptr<const std::vector<uint32_t>> resampled(const std::shared_ptr<const std::vector<uint32_t>>& src, int w, int h,
-                                                           int dw, int dh) {
+    struct Resample;
+    const Resample* resampled(const std::shared_ptr<const std::vector<uint32_t>>& src, const std::shared_ptr<const PixelRows>& rows,
+                              int w, int h, int dw, int dh) {
         constexpr long kMostPixels = 4 << 20;
         Stretch key{src.get(), dw, dh};
         auto it = resampled_.find(key);
         if (it != resampled_.end()) {
             it->second.used = frame_;
-            return it->second.pixels;
+            return &it->second;
         }
         bool again = stretchedLast_.count(key) > 0;
         stretchedNow_.insert(key);
@@ -712,18 +859,19 @@ private:
         Op op;
         op.kind = Op::Warp;
         op.pixels = src;
+        op.rows = rows;
         op.w = w, op.h = h;
         op.inv = Affine{double(dw) / w, 0, 0, double(dh) / h, 0, 0}.inverse();
         op.x1 = dw, op.y1 = dh;
         stretchRows(op, Target{out->data(), dw}, 0, dh, 0, dw);  // over nothing: the sampled pixels themselves
-        resampled_[key] = Resample{src, out, frame_};
-        return out;
+        return &(resampled_[key] = Resample{src, out, rowsOf(out->data(), dw, dh), frame_});
     }
 
     // Where drawing goes now: the innermost open group, or the frame.
     std::vector<Op>& list() { return open_.empty() ? ops_ : *open_.back(); }
     void add(Op&& op) {
         op.key = keyOf(op);
+        op.core = coreOf(op);
         list().push_back(std::move(op));
     }
 
@@ -746,6 +894,7 @@ private:
     struct Resample {
         std::shared_ptr<const std::vector<uint32_t>> src;  // held, so that no other picture takes its place
         std::shared_ptr<const std::vector<uint32_t>> pixels;
+        std::shared_ptr<const PixelRows> rows;
         uint64_t used = 0;
     };
     std::map<Stretch, Resample> resampled_;
@@ -766,6 +915,7 @@ private:
     SDL_Surface* lastSurface_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     bool whole_ = true;
+    bool skipHidden_ = true;
 };
 
 }  // namespace
@@ -775,8 +925,8 @@ std::unique_ptr<Canvas> windowCanvas(SDL_Window* window, int threads) {
     return std::make_unique<SoftCanvas>(window, nullptr, threads);
 }
 
-std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads) {
-    return std::make_unique<SoftCanvas>(nullptr, target, threads);
+std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads, bool skipHidden) {
+    return std::make_unique<SoftCanvas>(nullptr, target, threads, skipHidden);
 }
 
 }  // namespace sdl

@@ -1,8 +1,9 @@
 // Drawing only what changed since the last frame must show what drawing the whole frame shows:
 // the game played on the virtual clock, each frame drawn twice at a window of another shape than
-// the stage (bars at its sides, pictures stretched), once only where it changed and once whole,
-// through the boot and title, creation, chapter one's card, lines typed and answered, fades to
-// night and back, shakes, background changes and the shop with its page flip.
+// the stage (bars at its sides, pictures stretched), once only where it changed and once whole
+// (composing too what opaque pictures cover, which the first leaves out), through the boot and
+// title, creation, chapter one's card, lines typed and answered, fades to night and back, shakes,
+// background changes and the shop with its page flip.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ protected:
                 if (!renderers[k]) return false;
                 canvases[k] = sdl::rendererCanvas(renderers[k]);
             } else {
-                canvases[k] = sdl::surfaceCanvas(surfaces[k], 3);
+                canvases[k] = sdl::surfaceCanvas(surfaces[k], 3, /*skipHidden=*/k == 0);
             }
             glyphs[k] = std::make_unique<sdl::GlyphCache>(*canvases[k], face.value_or(sdl::FontFace{}), std::nullopt);
             painters[k] = std::make_unique<sdl::Painter>(*canvases[k], ORROWEN_SOURCE_ASSETS, *glyphs[k]);

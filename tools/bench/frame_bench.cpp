@@ -4,7 +4,14 @@
 // second; each frame is timed from the start of the draw to the end of the present, in a window of
 // the chosen size with the renderer SDL picks (SDL_RENDER_DRIVER=software for the software one).
 //
-//   orrowen-bench-frame [--size W H] [--frames N] [--all-pictures] [--typing]
+//   orrowen-bench-frame [--size W H] [--frames N] [--all-pictures] [--typing] [--play SECONDS]
+//
+// With --play the story is played instead, as window_play.py's impatient player does (the space
+// bar four times a second, and a click where the first answer, the first place, the shop's exit
+// and the confirm box's yes stand), for SECONDS of the virtual clock paced at the wall's; a frame
+// is drawn only when the window would draw one. Prints the process's CPU over that time, in per
+// cent of a core, and the frames drawn: play without the music and the window's events, the same
+// from run to run.
 //
 // With --typing only a line is typed (10 ms a character, so that every frame adds one), over a
 // still scene: the frame of ordinary play, in which only the text changes.
@@ -19,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +49,48 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + t.tv_nsec / 1e9;
+}
+
+// The impatient player of window_play.py, on the virtual clock.
+void play(eng::Stage& stage, sdl::Painter& painter, sdl::Canvas& canvas, double seconds) {
+    const double points[][2] = {{575, 270}, {300, 330}, {1062, 640}, {475, 472}};
+    const int frames = static_cast<int>(seconds * 60);
+    int drawn = 0;
+    bool wasAnimating = true;
+    const double cpu0 = cpuSeconds();
+    const long glyphs0 = sdl::GlyphCache::rasterisations();
+    auto next = Clock::now();
+    for (int f = 0; f < frames; ++f) {
+        if (f % 15 == 0) {
+            for (auto& p : points) {
+                stage.pointerMove(p[0], p[1]);
+                stage.pointerDown();
+                stage.pointerUp();
+            }
+            stage.keyUp(' ');
+        }
+        stage.advance(1000.0 / 60);
+        bool animating = stage.animating();
+        bool dirty = stage.takeDirty();
+        if (animating || wasAnimating || dirty) {
+            painter.draw(stage, 0);
+            canvas.present();
+            ++drawn;
+        }
+        wasAnimating = animating;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {}
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    std::printf("play_cpu_pct=%.2f seconds=%.0f frames_drawn=%d glyphs_rendered=%ld\n", 100 * (cpuSeconds() - cpu0) / seconds,
+                seconds, drawn, sdl::GlyphCache::rasterisations() - glyphs0);
+}
+
 double pct(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     size_t k = std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5));
@@ -51,12 +101,14 @@ double pct(std::vector<double> v, double p) {
 int main(int argc, char** argv) {
     int w = 1920, h = 1080, frames = 600;
     bool allPictures = false, typingOnly = false;
+    double playSeconds = 0;
     for (int k = 1; k < argc; ++k) {
         std::string a = argv[k];
         if (a == "--size" && k + 2 < argc) w = std::atoi(argv[++k]), h = std::atoi(argv[++k]);
         else if (a == "--frames" && k + 1 < argc) frames = std::atoi(argv[++k]);
         else if (a == "--all-pictures") allPictures = true;
         else if (a == "--typing") typingOnly = true;
+        else if (a == "--play" && k + 1 < argc) playSeconds = std::atof(argv[++k]);
     }
     std::string assets = findAssetDir(argv[0]);
     GameData data;
@@ -125,6 +177,14 @@ int main(int argc, char** argv) {
             }
             painter.setWaitForPictures(false);
             std::printf("pictures=%zu ", keys.size());
+        }
+        if (playSeconds > 0) {
+            // Pictures kept between runs where the game keeps them, as a player's second run has them.
+            if (const char* dir = std::getenv("ORROWEN_CACHE_DIR")) painter.keepPicturesIn(std::string(dir) + "/pictures");
+            play(stage, painter, *canvas, playSeconds);
+            root->stopTypewriter();
+            stage.onPrefetch = nullptr;
+            return 0;
         }
         // The busy moment, started again every 90 frames.
         const char* backgrounds[] = {"公司前台", "公司走廊", "公司门前", "室内早晨"};
