@@ -347,31 +347,41 @@ void Painter::drawPicture(const std::string& key, double x, double y, const Affi
     }
 }
 
-void Painter::drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,
+void Painter::drawGlyphRun(LaidText& laid, const std::vector<double>& lineX, double firstBaseline, double pitch,
                            int size, bool bold, uint32_t rgba, const Affine& m, double alpha) {
+    const Layout& lay = laid.layout;
     double k = rsy_;  // glyph pixels per stage pixel
     int px = std::max(1, static_cast<int>(std::lround(size * k)));
     SDL_Color col = colourOf(rgba, alpha);
-    for (auto& g : lay.glyphs) {
-        const auto& gl = glyphs_.get(g.ch, px, bold);
+    // Each glyph looked up once while the cache lets none go, not at every frame.
+    if (laid.glyphs.size() != lay.glyphs.size() || laid.glyphEpoch != glyphs_.epoch()) {
+        laid.glyphs.clear();
+        for (auto& g : lay.glyphs) laid.glyphs.push_back(&glyphs_.get(g.ch, px, bold));
+        laid.glyphEpoch = glyphs_.epoch();
+    }
+    for (size_t i = 0; i < lay.glyphs.size(); ++i) {
+        const LaidGlyph& g = lay.glyphs[i];
+        const auto& gl = *laid.glyphs[i];
+        glyphs_.touch(gl);
         if (!gl.image) continue;
         double base = firstBaseline + g.line * pitch;
         quad(gl.image, lineX[g.line] + g.x + gl.left / k, base - gl.ascent / k, gl.w / k, gl.h / k, m, col);
     }
 }
 
-const Layout& Painter::laidOut(const void* owner, const std::string& text, const std::string& composition, double width,
+Painter::LaidText& Painter::laidOut(const void* owner, const std::string& text, const std::string& composition, double width,
                                bool wrap, int px, bool bold) {
     LaidText& l = laid_[owner];
     l.drawnIn = drawCount_;
     const double k = rsy_;  // glyph pixels per stage pixel
     if (l.px == px && l.scale == k && l.width == width && l.wrap == wrap && l.bold == bold && l.text == text &&
         l.composition == composition)
-        return l.layout;
+        return l;
     l.text = text, l.composition = composition, l.width = width, l.wrap = wrap, l.px = px, l.scale = k, l.bold = bold;
     auto advance = [&](char32_t ch) { return glyphs_.get(ch, px, bold).advance / k; };
     l.layout = layoutText(u32(text) + u32(composition), width, wrap, advance);
-    return l.layout;
+    l.glyphs.clear();
+    return l;
 }
 
 void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused) {
@@ -381,14 +391,15 @@ void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, b
     if (t.text.empty() && composition.empty() && !caret) return;
     double k = rsy_;
     int px = std::max(1, static_cast<int>(std::lround(t.size * k)));
-    const Layout& lay = laidOut(&t, t.text, composition, t.w - 2 * kGutter, t.wrap, px, t.bold);
+    LaidText& laid = laidOut(&t, t.text, composition, t.w - 2 * kGutter, t.wrap, px, t.bold);
+    const Layout& lay = laid.layout;
     double room = t.w - 2 * kGutter;
     double f = t.align == eng::Align::Center ? 0.5 : t.align == eng::Align::Right ? 1.0 : 0.0;
     std::vector<double> lineX;
     for (double lw : lay.lineWidth) lineX.push_back(kGutter + std::max(0.0, room - lw) * f);
     double pitch = t.size * t.lineSpacing;
     double firstBaseline = kGutter + (pitch - t.size) / 2 + kEmAscent * t.size;
-    drawGlyphRun(lay, lineX, firstBaseline, pitch, t.size, t.bold, t.rgba, m, alpha);
+    drawGlyphRun(laid, lineX, firstBaseline, pitch, t.size, t.bold, t.rgba, m, alpha);
 
     SDL_Color col = colourOf(t.rgba, alpha);
     double thick = std::max(1.0, t.size / 18.0);
@@ -407,14 +418,15 @@ void Painter::drawText(const eng::TextField& t, const Affine& m, double alpha, b
 void Painter::drawCaption(const eng::Button& b, const Affine& m, double alpha) {
     double k = rsy_;
     int px = std::max(1, static_cast<int>(std::lround(b.captionSize * k)));
-    const Layout& lay = laidOut(&b, b.caption, std::string(), b.w, false, px, false);
+    LaidText& laid = laidOut(&b, b.caption, std::string(), b.w, false, px, false);
+    const Layout& lay = laid.layout;
     std::vector<double> lineX;
     for (double lw : lay.lineWidth) lineX.push_back((b.w - lw) / 2);
     double pitch = b.captionSize * 1.25;
     double lines = static_cast<double>(lay.lineWidth.size());
     // The em boxes of all lines, centred in the button.
     double firstBaseline = b.h / 2 - (lines - 1) * pitch / 2 + (kEmAscent - 0.5) * b.captionSize;
-    drawGlyphRun(lay, lineX, firstBaseline, pitch, b.captionSize, false, b.captionRgba, m, alpha);
+    drawGlyphRun(laid, lineX, firstBaseline, pitch, b.captionSize, false, b.captionRgba, m, alpha);
 }
 
 // What lies outside the stage (a parked panel, a portrait sliding in) is covered by the bars.

@@ -112,11 +112,12 @@ private:
     void drawPicture(const std::string& key, double x, double y, const Affine& m, double alpha);
     void drawText(const eng::TextField& t, const Affine& m, double alpha, bool focused);
     void drawCaption(const eng::Button& b, const Affine& m, double alpha);
-    void drawGlyphRun(const Layout& lay, const std::vector<double>& lineX, double firstBaseline, double pitch,
+    struct LaidText;
+    void drawGlyphRun(LaidText& laid, const std::vector<double>& lineX, double firstBaseline, double pitch,
                       int size, bool bold, uint32_t rgba, const Affine& m, double alpha);
     // The layout of a field's or caption's text, kept from the last draw while its text, width and
     // type are the same: a line waiting or fading in is not laid out again at every frame.
-    const Layout& laidOut(const void* owner, const std::string& text, const std::string& composition, double width, bool wrap,
+    LaidText& laidOut(const void* owner, const std::string& text, const std::string& composition, double width, bool wrap,
                           int px, bool bold);
 
     // Primitives, in local coordinates under m.
@@ -151,6 +152,9 @@ private:
         int px = 0;
         Layout layout;
         uint64_t drawnIn = 0;
+        // The layout's glyphs as last found in the cache, while its epoch lasts.
+        std::vector<const GlyphCache::Glyph*> glyphs;
+        uint64_t glyphEpoch = 0;
     };
     std::unordered_map<const void*, LaidText> laid_;  // by the field or button, drawn in this draw or the last
     std::list<std::string> lru_;  // most recently used first

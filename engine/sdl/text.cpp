@@ -215,6 +215,7 @@ void GlyphCache::clear() {
     for (auto& [k, g] : glyphs_) drop(g);
     glyphs_.clear();
     bytes_ = 0;
+    ++epoch_;
 }
 
 void GlyphCache::drop(Glyph& g) {
@@ -234,6 +235,7 @@ void GlyphCache::newDraw(size_t budget) {
     std::sort(old.begin(), old.end());
     for (auto& [when, k] : old) {
         if (bytes_ <= budget) break;
+        ++epoch_;
         auto it = glyphs_.find(k);
         bytes_ -= static_cast<size_t>(it->second.w) * it->second.h * 4;
         drop(it->second);

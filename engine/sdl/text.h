@@ -67,7 +67,7 @@ public:
         int left = 0;                    // texture's left edge relative to the pen, pixels
         int ascent = 0;                  // texture's top edge above the baseline, pixels
         int advance = 0;                 // pixels
-        uint64_t drawnIn = 0;            // the last draw that asked for it
+        mutable uint64_t drawnIn = 0;    // the last draw that asked for it
     };
 
     GlyphCache(Canvas& canvas, FontFace regular, std::optional<FontFace> bold);
@@ -84,6 +84,10 @@ public:
     // Drops every glyph (the window's scale changed, so the sizes in use did too).
     void clear();
     size_t size() const { return glyphs_.size(); }
+    // Changes whenever a glyph is let go: a reference taken at the same epoch still holds.
+    uint64_t epoch() const { return epoch_; }
+    // A glyph kept from an earlier get() is drawn in this draw too.
+    void touch(const Glyph& g) const { g.drawnIn = draw_; }
     size_t bytes() const { return bytes_; }  // of the glyphs' images
 
     // Glyphs rendered since the program started, over every cache.
@@ -103,6 +107,7 @@ private:
     std::unordered_map<Key, Glyph> glyphs_;
     size_t bytes_ = 0;
     uint64_t draw_ = 1;
+    uint64_t epoch_ = 0;
     std::map<std::tuple<std::string, int, bool>, std::pair<TTF_Font*, int>> fonts_;  // with the size it is set to
     // Font files mapped into memory, for as long as any face opened from them (they outlive fonts_).
     struct Mapped {

@@ -18,6 +18,7 @@
 #include "soft_canvas.h"
 #include "stage.h"
 #include "text.h"
+#include "utf8.h"
 #include "window_app.h"
 
 namespace fs = std::filesystem;
@@ -301,4 +302,43 @@ TEST_F(PainterTest, ATextFieldDrawsWhatItHoldsNowAfterAnyChange) {
         }
     }
     SDL_DestroyWindow(win);
+}
+
+// A field keeps its glyphs from frame to frame while the cache lets none go. Off the stage for one
+// frame in which many others are drawn, its glyphs are let go: back again, it must not draw what
+// it kept of them.
+TEST_F(PainterTest, AFieldBackAfterItsGlyphsWereLetGoFindsThemAgain) {
+    if (!face) GTEST_SKIP() << "no Chinese font";
+    auto field = std::make_shared<eng::TextField>("t", 500, 300, 36, 0xFFFFFFFF);
+    field->text = "早上好，今天的天气很好。";
+    root->addChild(field);
+    auto filler = std::make_shared<eng::TextField>("f", 1150, 900, 36, 0xFFFFFFFF);
+    for (char32_t c = 0x4E00; c < 0x4E00 + 1500; ++c) filler->text += eng::utf8::encode(c);  // more than the budget holds
+    filler->visible = false;
+    root->addChild(filler);
+    auto drawn = [&](sdl::Painter& painter, sdl::Canvas& canvas, SDL_Surface* target) {
+        painter.draw(stage, 0);
+        canvas.flush();
+        return std::string(static_cast<const char*>(target->pixels), static_cast<size_t>(target->pitch) * target->h);
+    };
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 575, 450, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* fresh = SDL_CreateRGBSurfaceWithFormat(0, 575, 450, 32, SDL_PIXELFORMAT_RGB888);
+    {
+        auto canvas = sdl::surfaceCanvas(target, 1);
+        sdl::GlyphCache glyphs(*canvas, *face, std::nullopt);
+        sdl::Painter painter(*canvas, dir.string(), glyphs);
+        drawn(painter, *canvas, target);
+        field->visible = false, filler->visible = true;
+        drawn(painter, *canvas, target);
+        field->visible = true, filler->visible = false;
+        long before = sdl::glyphRasterisations();
+        std::string now = drawn(painter, *canvas, target);
+        EXPECT_GT(sdl::glyphRasterisations(), before) << "its glyphs were let go and made again";
+        auto c = sdl::surfaceCanvas(fresh, 1);
+        sdl::GlyphCache g(*c, *face, std::nullopt);
+        sdl::Painter p(*c, dir.string(), g);
+        EXPECT_TRUE(now == drawn(p, *c, fresh));  // not printed: a frame of pixels
+    }
+    SDL_FreeSurface(target);
+    SDL_FreeSurface(fresh);
 }
