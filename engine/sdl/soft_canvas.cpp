@@ -130,8 +130,8 @@ std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h) {
     return r;
 }
 
-// Where the frame is at rows ya..yb of a picture stretched downwards only (inverse transform m):
-// the image row a target row samples from, as the row loops below find it.
+// The image row (and the fraction towards the next) that target row y of an upright stretch
+// samples, its inverse transform m; the row loops below and coreOf must agree on it.
 inline double sampledRow(const Affine& m, int y) { return m.d * (y + 0.5) + m.ty - 0.5; }
 
 // Where the operation sets every pixel whatever was below it: a solid fill, a picture copied
