@@ -119,7 +119,7 @@ std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h) {
     // a few rows, the largest kept.
     for (int seed : {h / 2, h / 4, 3 * h / 4, h / 8, 7 * h / 8}) {
         if (seed < 0 || seed >= h) continue;
-        const auto [L, R] = r->opaque[static_cast<size_t>(seed)];
+        const int L = r->opaque[static_cast<size_t>(seed)].first, R = r->opaque[static_cast<size_t>(seed)].second;
         if (R <= L) continue;
         auto holds = [&](int y) { return r->opaque[static_cast<size_t>(y)].first <= L && r->opaque[static_cast<size_t>(y)].second >= R; };
         int y0 = seed, y1 = seed + 1;
