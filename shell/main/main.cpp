@@ -1,6 +1,7 @@
 // Orrowen: the game in a window.
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -143,9 +144,10 @@ int main(int argc, char** argv) {
     auto root = MainStage::start(stage, config, data, trace.get());
     if (trace) {
         opt.onFrame = [&](int w, int h, bool lacking) {
-            trace->frequentEvent("frame", "\"w\":" + std::to_string(w) + ",\"h\":" + std::to_string(h) +
-                                      ",\"typing\":" + (root->typing() ? "true" : "false") +
-                                      ",\"lacking\":" + (lacking ? "true" : "false"));
+            char fields[96];
+            std::snprintf(fields, sizeof fields, "\"w\":%d,\"h\":%d,\"typing\":%s,\"lacking\":%s", w, h,
+                          root->typing() ? "true" : "false", lacking ? "true" : "false");
+            trace->frequentEvent("frame", fields);
         };
         opt.onIdle = [&](double wake) {
             trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
