@@ -96,13 +96,19 @@ std::optional<CachedPicture> readCachedPicture(const std::string& dir, const std
     if (!in.read(packed.data(), static_cast<std::streamsize>(packed.size())) || in.peek() != std::ifstream::traits_type::eof())
         return std::nullopt;
     if (ZSTD_getFrameContentSize(packed.data(), packed.size()) != raw) return std::nullopt;
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.inkW, h.inkH, 32, h.format);
-    if (!s) return std::nullopt;
-    size_t got = s->pitch == h.inkW * 4 ? ZSTD_decompress(s->pixels, raw, packed.data(), packed.size()) : 0;
-    if (ZSTD_isError(got) || got != raw) {
-        SDL_FreeSurface(s);
+    // The pixels are decompressed into memory that is not cleared first (SDL clears what it
+    // allocates itself); the surface is made to own it, so that freeing the surface frees it.
+    void* pixels = SDL_malloc(raw);
+    if (!pixels) return std::nullopt;
+    size_t got = ZSTD_decompress(pixels, raw, packed.data(), packed.size());
+    SDL_Surface* s = ZSTD_isError(got) || got != raw
+                         ? nullptr
+                         : SDL_CreateRGBSurfaceWithFormatFrom(pixels, h.inkW, h.inkH, 32, h.inkW * 4, h.format);
+    if (!s) {
+        SDL_free(pixels);
         return std::nullopt;
     }
+    s->flags &= ~SDL_PREALLOC;
     utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // used now: the last to go
     return CachedPicture{s, SDL_Rect{h.inkX, h.inkY, h.inkW, h.inkH}, h.opaque != 0};
 }

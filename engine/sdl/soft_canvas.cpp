@@ -572,12 +572,16 @@ public:
         const SDL_PixelFormat* f = s->format;
         auto img = std::make_unique<CanvasImage>();
         img->w = s->w, img->h = s->h;
-        auto px = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(s->w) * s->h);
+        // Each row is converted in a buffer of its own and appended: the picture's memory is
+        // written once, not first cleared (a background is megabytes).
+        auto px = std::make_shared<std::vector<uint32_t>>();
+        px->reserve(static_cast<size_t>(s->w) * s->h);
+        std::vector<uint32_t> line(static_cast<size_t>(s->w));
         bool opaque = true;
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            uint32_t* out = px->data() + static_cast<size_t>(y) * s->w;
+            uint32_t* out = line.data();
             for (int x = 0; x < s->w; ++x) {
                 uint32_t p = row[x];
                 uint32_t a = (p & f->Amask) >> f->Ashift, r = (p & f->Rmask) >> f->Rshift;
@@ -586,6 +590,7 @@ public:
                 uint32_t k = weight(a);
                 out[x] = (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
             }
+            px->insert(px->end(), line.begin(), line.end());
         }
         SDL_UnlockSurface(s);
         if (s != src) SDL_FreeSurface(s);
