@@ -1,7 +1,7 @@
 #include "damage.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <utility>
 
 namespace sdl {
 
@@ -19,20 +19,27 @@ std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vec
     // Each thing drawn now is matched with one drawn before under the same key (the first not
     // yet taken). Unmatched ones, on either side, are damage. So is a matched one that now comes
     // before one it used to come after: where the two overlap, their order decided the pixel.
-    std::unordered_map<uint64_t, std::vector<int>> waiting;  // key -> indices before, last first
-    for (int k = static_cast<int>(before.size()) - 1; k >= 0; --k) waiting[before[k].key].push_back(k);
+    // What was drawn before is sorted by key, then by place; `used` counts, at the first of each
+    // key's run, how many of the run are taken. (At every frame: a few arrays, not a map with a
+    // list for each key.)
+    std::vector<std::pair<uint64_t, int>> byKey(before.size());
+    for (size_t k = 0; k < before.size(); ++k) byKey[k] = {before[k].key, static_cast<int>(k)};
+    std::sort(byKey.begin(), byKey.end());
+    std::vector<int> used(byKey.size(), 0);
     std::vector<char> taken(before.size(), 0);
     std::vector<Rect> out;
     int latest = -1;
     for (const Drawn& d : after) {
-        auto it = waiting.find(d.key);
-        if (it == waiting.end() || it->second.empty()) {
+        auto run = std::lower_bound(byKey.begin(), byKey.end(), std::pair<uint64_t, int>{d.key, -1});
+        const size_t first = static_cast<size_t>(run - byKey.begin());
+        const size_t at = first + static_cast<size_t>(first < used.size() ? used[first] : 0);
+        if (at >= byKey.size() || byKey[at].first != d.key) {
             out.push_back(d.r);
             continue;
         }
-        int k = it->second.back();
-        it->second.pop_back();
-        taken[k] = 1;
+        ++used[first];
+        int k = byKey[at].second;
+        taken[static_cast<size_t>(k)] = 1;
         if (k < latest)
             out.push_back(d.r);
         else

@@ -194,6 +194,7 @@ TEST(Damage, WhatEitherFrameDrewAloneOrInAnotherOrder) {
         {"two overlapping swapped", {bg, a, b, c}, {bg, b, a, c}, {a.r}},
         {"two apart changed", {bg, a, c}, {bg, c}, {a.r}},
         {"the same thing twice, once gone", {bg, c, c}, {bg, c}, {c.r}},
+        {"the same thing twice, another moved from between them to after both", {bg, c, a, c}, {bg, c, c, a}, {a.r}},
     };
     for (auto& k : cases) {
         auto got = sdl::damageBetween(k.before, k.after);
