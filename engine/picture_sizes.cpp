@@ -115,8 +115,10 @@ int registerFolder(const std::string& assetDir) {
             sz = svgSize(head + rest.str());
         }
         if (!sz) continue;
-        fs::path rel = fs::relative(it->path(), base, ec);
-        if (ec) continue;
+        // The walk's paths begin with `base` as written: the key is what follows it. (Resolving
+        // both to their real paths cost five system calls a picture at every start.)
+        fs::path rel = it->path().lexically_relative(base);
+        if (rel.empty()) continue;
         rel.replace_extension();
         setSize(rel.generic_string(), sz->w, sz->h);
         ++count;
