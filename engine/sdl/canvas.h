@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "pixel_memory.h"
+
 namespace sdl {
 
 // x' = a x + c y + tx ; y' = b x + d y + ty
@@ -28,7 +30,7 @@ struct CanvasImage {
     int w = 0, h = 0;
     SDL_Texture* texture = nullptr;  // the renderer's
     // The software compositor's: premultiplied ARGB, row by row (shared with the frame drawing it).
-    std::shared_ptr<const std::vector<uint32_t>> pixels;
+    std::shared_ptr<const Pixels> pixels;
     bool opaque = false;             // every pixel fully covered
     std::shared_ptr<const PixelRows> rows;  // the software compositor's, made with the pixels
     // This image and no other made in the run: a frame is told from the last by what it drew,
@@ -47,6 +49,11 @@ public:
 
     // An image from a 32-bit surface with straight alpha; null when it cannot be made.
     virtual std::unique_ptr<CanvasImage> upload(SDL_Surface* surface) = 0;
+    // The same for a surface made over `memory` (ARGB8888, rows with no gap), which the canvas
+    // may take for the image instead of copying it; the surface is not drawn from afterwards.
+    virtual std::unique_ptr<CanvasImage> uploadTakingMemory(SDL_Surface* surface, std::shared_ptr<Pixels> /*memory*/) {
+        return upload(surface);
+    }
     // Whether upload() may be called on any thread, while this canvas draws on its own.
     virtual bool uploadsOnAnyThread() const { return false; }
     // Frees what upload() made (also when the canvas is gone, images must go first).

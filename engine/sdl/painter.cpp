@@ -64,7 +64,9 @@ Painter::Painter(Canvas& canvas, std::string assetDir, GlyphCache& glyphs)
       budgetFrames_(kBudgetFrames),
       loader_(
           assetDir_,
-          canvas.uploadsOnAnyThread() ? PictureLoader::Prepare([&canvas](SDL_Surface* s) { return canvas.upload(s); })
+          canvas.uploadsOnAnyThread() ? PictureLoader::Prepare([&canvas](SDL_Surface* s, std::shared_ptr<Pixels> memory) {
+                                            return canvas.uploadTakingMemory(s, std::move(memory));
+                                        })
                                       : PictureLoader::Prepare(),
           [type = pictureReadyEvent()] {
               if (type == static_cast<Uint32>(-1)) return;
@@ -166,7 +168,7 @@ Painter::Picture& Painter::keep(const std::string& key, RasterPicture r) {
     p.inkX = r.inkX, p.inkY = r.inkY, p.inkW = r.inkW, p.inkH = r.inkH;
     p.image = std::move(r.image);
     if (!p.image && r.surface) {
-        p.image = canvas_.upload(r.surface);
+        p.image = canvas_.uploadTakingMemory(r.surface, std::move(r.memory));
         if (!p.image) std::fprintf(stderr, "orrowen: picture %s: no texture: %s\n", key.c_str(), SDL_GetError());
     }
     if (p.image) p.bytes = static_cast<size_t>(p.image->w) * p.image->h * 4;

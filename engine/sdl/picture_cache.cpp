@@ -97,20 +97,15 @@ std::optional<CachedPicture> readCachedPicture(const std::string& dir, const std
         return std::nullopt;
     if (ZSTD_getFrameContentSize(packed.data(), packed.size()) != raw) return std::nullopt;
     // The pixels are decompressed into memory that is not cleared first (SDL clears what it
-    // allocates itself); the surface is made to own it, so that freeing the surface frees it.
-    void* pixels = SDL_malloc(raw);
-    if (!pixels) return std::nullopt;
-    size_t got = ZSTD_decompress(pixels, raw, packed.data(), packed.size());
+    // allocates itself) and that the compositor can take as the picture's own, without a copy.
+    auto memory = std::make_shared<Pixels>(raw / 4);
+    size_t got = ZSTD_decompress(memory->data(), raw, packed.data(), packed.size());
     SDL_Surface* s = ZSTD_isError(got) || got != raw
                          ? nullptr
-                         : SDL_CreateRGBSurfaceWithFormatFrom(pixels, h.inkW, h.inkH, 32, h.inkW * 4, h.format);
-    if (!s) {
-        SDL_free(pixels);
-        return std::nullopt;
-    }
-    s->flags &= ~SDL_PREALLOC;
+                         : SDL_CreateRGBSurfaceWithFormatFrom(memory->data(), h.inkW, h.inkH, 32, h.inkW * 4, h.format);
+    if (!s) return std::nullopt;
     utimensat(AT_FDCWD, path.c_str(), nullptr, 0);  // used now: the last to go
-    return CachedPicture{s, SDL_Rect{h.inkX, h.inkY, h.inkW, h.inkH}, h.opaque != 0};
+    return CachedPicture{s, SDL_Rect{h.inkX, h.inkY, h.inkW, h.inkH}, h.opaque != 0, std::move(memory)};
 }
 
 void writeCachedPicture(const std::string& dir, const std::string& svg, int W, int H, SDL_Surface* inked, const SDL_Rect& ink,

@@ -9,14 +9,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
+
+#include "pixel_memory.h"
 
 namespace sdl {
 
 struct CachedPicture {
-    SDL_Surface* surface = nullptr;  // the inked part, owned by the caller
+    SDL_Surface* surface = nullptr;  // the inked part, owned by the caller, made over `memory`
     SDL_Rect ink{};                  // where it lies in the whole rasterisation
     bool opaque = false;
+    std::shared_ptr<Pixels> memory;  // the surface's pixels: to be held while the surface lives
 };
 
 // The picture rasterised from `svg` at W x H, if `dir` holds it whole.

@@ -89,6 +89,7 @@ RasterPicture& RasterPicture::operator=(RasterPicture&& o) noexcept {
     if (this == &o) return *this;
     if (surface) SDL_FreeSurface(surface);
     surface = std::exchange(o.surface, nullptr);
+    memory = std::move(o.memory);
     image = std::move(o.image);
     key = std::move(o.key);
     w = o.w, h = o.h, opaque = o.opaque;
@@ -144,6 +145,7 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
         p.opaque = kept->opaque;
         inkAt(kept->ink);
         p.surface = kept->surface;
+        p.memory = std::move(kept->memory);
         return p;
     }
     SvgRaster raster = rasteriseSvg(data, declared->w, declared->h, W, H, threads);
@@ -156,8 +158,10 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
     }
     p.opaque = fullyOpaque(surf);
     SDL_Rect ink = inkBounds(surf);
-    if (ink.w != surf->w || ink.h != surf->h) {
-        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, surf->format->format);
+    // Cut to its ink, and kept in the compositor's order of channels: read back from the disk, it
+    // then becomes the compositor's picture without a copy.
+    if (ink.w != surf->w || ink.h != surf->h || surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (cut) {
             inkAt(ink);
             SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_NONE);
@@ -259,8 +263,9 @@ void PictureLoader::run() {
         // the frames being drawn meanwhile.
         RasterPicture p = rasterisePicture(assetDir_, job.ask.key, job.ask.sx, job.ask.sy, job.first ? 0 : kComingThreads, cacheDir_);
         if (prepare_ && p.surface) {
-            p.image = prepare_(p.surface);
+            p.image = prepare_(p.surface, std::move(p.memory));
             SDL_FreeSurface(std::exchange(p.surface, nullptr));
+            p.memory.reset();
         }
         {
             std::lock_guard<std::mutex> lock(m_);

@@ -27,6 +27,7 @@ struct RasterPicture {
     ~RasterPicture();
     std::string key;                 // the picture asked for
     SDL_Surface* surface = nullptr;  // null: missing, unreadable (already told on stderr) or made ready
+    std::shared_ptr<Pixels> memory;  // what the surface is made over, when it was read back from the disk
     std::unique_ptr<CanvasImage> image;  // the surface made ready for the canvas, where that is done here
     double w = 64, h = 64;           // stage size
     bool opaque = false;             // every pixel fully covered
@@ -72,7 +73,7 @@ private:
 // thread after each picture is ready.
 class PictureLoader {
 public:
-    using Prepare = std::function<std::unique_ptr<CanvasImage>(SDL_Surface*)>;
+    using Prepare = std::function<std::unique_ptr<CanvasImage>(SDL_Surface*, std::shared_ptr<Pixels>)>;
     explicit PictureLoader(std::string assetDir, Prepare prepare = {}, std::function<void()> delivered = {})
         : formats_(), assetDir_(std::move(assetDir)), prepare_(std::move(prepare)), delivered_(std::move(delivered)) {}
     ~PictureLoader();

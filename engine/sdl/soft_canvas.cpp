@@ -81,7 +81,7 @@ struct Op {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the pixels it may touch, end exclusive
     SDL_Color col{255, 255, 255, 255};   // as asked for (a group's alpha folds into it)
     uint32_t colour = 0;                 // Fill, Poly: premultiplied
-    std::shared_ptr<const std::vector<uint32_t>> pixels;  // Copy, Warp
+    std::shared_ptr<const Pixels> pixels;  // Copy, Warp
     int w = 0, h = 0;
     Mod mod;
     bool blend = true;
@@ -95,6 +95,32 @@ struct Op {
     Rect core;           // where it sets every pixel whatever was below
     Rect area() const { return Rect{x0, y0, x1, y1}; }
 };
+
+// A row of straight-alpha pixels in format f, premultiplied into ARGB (`out` may be `in`); false
+// when a pixel of it is not opaque. An opaque pixel is already what it becomes, and is left as it
+// is when the row is converted where it lies.
+bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFormat* f) {
+    bool opaque = true;
+    if (in == out && f->format == SDL_PIXELFORMAT_ARGB8888) {
+        for (int x = 0; x < n; ++x) {
+            const uint32_t p = in[x], a = p >> 24;
+            if (a == 255) continue;
+            opaque = false;
+            const uint32_t k = weight(a);
+            out[x] = (a << 24) | ((((p >> 16) & 255) * k >> 8) << 16) | ((((p >> 8) & 255) * k >> 8) << 8) | ((p & 255) * k >> 8);
+        }
+        return opaque;
+    }
+    for (int x = 0; x < n; ++x) {
+        uint32_t p = in[x];
+        uint32_t a = (p & f->Amask) >> f->Ashift, r = (p & f->Rmask) >> f->Rshift;
+        uint32_t g = (p & f->Gmask) >> f->Gshift, b = (p & f->Bmask) >> f->Bshift;
+        if (a != 255) opaque = false;
+        uint32_t k = weight(a);
+        out[x] = (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
+    }
+    return opaque;
+}
 
 std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h) {
     auto r = std::make_shared<PixelRows>();
@@ -569,33 +595,38 @@ public:
             s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_ARGB8888, 0);
             if (!s) return nullptr;
         }
-        const SDL_PixelFormat* f = s->format;
-        auto img = std::make_unique<CanvasImage>();
-        img->w = s->w, img->h = s->h;
-        // Each row is converted in a buffer of its own and appended: the picture's memory is
-        // written once, not first cleared (a background is megabytes).
-        auto px = std::make_shared<std::vector<uint32_t>>();
-        px->reserve(static_cast<size_t>(s->w) * s->h);
-        std::vector<uint32_t> line(static_cast<size_t>(s->w));
+        // The picture's memory is written once, not first cleared (a background is megabytes).
+        auto px = std::make_shared<Pixels>(static_cast<size_t>(s->w) * s->h);
         bool opaque = true;
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            uint32_t* out = line.data();
-            for (int x = 0; x < s->w; ++x) {
-                uint32_t p = row[x];
-                uint32_t a = (p & f->Amask) >> f->Ashift, r = (p & f->Rmask) >> f->Rshift;
-                uint32_t g = (p & f->Gmask) >> f->Gshift, b = (p & f->Bmask) >> f->Bshift;
-                if (a != 255) opaque = false;
-                uint32_t k = weight(a);
-                out[x] = (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
-            }
-            px->insert(px->end(), line.begin(), line.end());
+            opaque &= premultiplyRow(row, px->data() + static_cast<size_t>(y) * s->w, s->w, s->format);
         }
         SDL_UnlockSurface(s);
+        const int w = s->w, h = s->h;
         if (s != src) SDL_FreeSurface(s);
+        return imageOf(std::move(px), w, h, opaque);
+    }
+    // A picture read back from the disk is taken as it is and made premultiplied where it lies:
+    // no second picture's worth of memory, and no copy.
+    std::unique_ptr<CanvasImage> uploadTakingMemory(SDL_Surface* s, std::shared_ptr<Pixels> memory) override {
+        const bool ours = memory && memory.use_count() == 1 && s->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                          s->pitch == s->w * 4 && memory->data() == s->pixels &&
+                          memory->size() == static_cast<size_t>(s->w) * s->h;
+        if (!ours) return upload(s);
+        bool opaque = true;
+        for (int y = 0; y < s->h; ++y) {
+            uint32_t* row = memory->data() + static_cast<size_t>(y) * s->w;
+            opaque &= premultiplyRow(row, row, s->w, s->format);
+        }
+        return imageOf(std::move(memory), s->w, s->h, opaque);
+    }
+    static std::unique_ptr<CanvasImage> imageOf(std::shared_ptr<Pixels> px, int w, int h, bool opaque) {
+        auto img = std::make_unique<CanvasImage>();
+        img->w = w, img->h = h;
         img->opaque = opaque;
-        img->rows = rowsOf(px->data(), img->w, img->h);
+        img->rows = rowsOf(px->data(), w, h);
         img->pixels = std::move(px);
         return img;
     }
@@ -792,7 +823,7 @@ public:
                 continue;
             }
             if (it->second.pixels.use_count() == 1 && !spareStretch_)
-                spareStretch_ = std::const_pointer_cast<std::vector<uint32_t>>(std::move(it->second.pixels));
+                spareStretch_ = std::const_pointer_cast<Pixels>(std::move(it->second.pixels));
             it = resampled_.erase(it);
         }
         stretchedLast_.swap(stretchedNow_);
@@ -842,7 +873,7 @@ private:
     // last frame stretched it so too; null for a stretch not seen before (a size in motion) or
     // too large to keep.
     struct Resample;
-    const Resample* resampled(const std::shared_ptr<const std::vector<uint32_t>>& src, const std::shared_ptr<const PixelRows>& rows,
+    const Resample* resampled(const std::shared_ptr<const Pixels>& src, const std::shared_ptr<const PixelRows>& rows,
                               int w, int h, int dw, int dh) {
         constexpr long kMostPixels = 4 << 20;
         Stretch key{src.get(), dw, dh};
@@ -856,11 +887,11 @@ private:
         if (!again || static_cast<long>(dw) * dh > kMostPixels) return nullptr;
         // Memory a stretch let go of before is taken again: fresh memory of this size comes
         // from the system, and every page of it would fault in as the stretch is written.
-        std::shared_ptr<std::vector<uint32_t>> out = std::move(spareStretch_);
+        std::shared_ptr<Pixels> out = std::move(spareStretch_);
         if (out)
             out->assign(static_cast<size_t>(dw) * dh, 0u);
         else
-            out = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(dw) * dh, 0u);
+            out = std::make_shared<Pixels>(static_cast<size_t>(dw) * dh, 0u);
         Op op;
         op.kind = Op::Warp;
         op.pixels = src;
@@ -897,13 +928,13 @@ private:
         bool operator<(const Stretch& o) const { return std::tie(src, w, h) < std::tie(o.src, o.w, o.h); }
     };
     struct Resample {
-        std::shared_ptr<const std::vector<uint32_t>> src;  // held, so that no other picture takes its place
-        std::shared_ptr<const std::vector<uint32_t>> pixels;
+        std::shared_ptr<const Pixels> src;  // held, so that no other picture takes its place
+        std::shared_ptr<const Pixels> pixels;
         std::shared_ptr<const PixelRows> rows;
         uint64_t used = 0;
     };
     std::map<Stretch, Resample> resampled_;
-    std::shared_ptr<std::vector<uint32_t>> spareStretch_;  // the memory of the last stretch let go
+    std::shared_ptr<Pixels> spareStretch_;  // the memory of the last stretch let go
     std::set<Stretch> stretchedLast_, stretchedNow_;
     uint64_t frame_ = 1;
 

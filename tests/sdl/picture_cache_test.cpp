@@ -12,6 +12,7 @@
 #include <chrono>
 #include <string>
 
+#include "canvas.h"
 #include "picture_cache.h"
 #include "picture_loader.h"
 #include "picture_sizes.h"
@@ -91,6 +92,55 @@ TEST_F(PictureCache, APictureMadeOnceIsReadBackAsItWasMade) {
     sdl::RasterPicture edited = get();
     EXPECT_EQ(sdl::pictureRasterisations(), before + 3);
     EXPECT_FALSE(pixels(edited) == pixels(made)) << "the new colour, not the kept one";
+}
+
+// The compositor takes a picture read back from the disk as its own memory, made premultiplied where
+// it lies: it must come out as the same picture made from a fresh rasterisation, see-through edges
+// and all, and an older file in SDL_image's order of channels must still be read.
+TEST_F(PictureCache, APictureReadBackIsTheCompositorsWithoutACopy) {
+    std::ofstream(dir / "pictures" / "test" / "p.svg")
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\"><circle cx=\"150\" cy=\"100\" r=\"70\" "
+           "fill=\"#c05030\" fill-opacity=\"0.6\"/><rect x=\"120\" y=\"80\" width=\"60\" height=\"40\" fill=\"#203040\"/></svg>";
+    sdl::registerPictureSizes(dir.string());
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(target);
+    auto canvas = sdl::surfaceCanvas(target, 1);
+    sdl::RasterPicture made = get();
+    ASSERT_TRUE(made.surface);
+    EXPECT_FALSE(made.memory) << "rasterised, not read back";
+    auto fresh = canvas->upload(made.surface);
+    ASSERT_TRUE(fresh && fresh->pixels);
+    size_t seeThrough = 0;
+    for (uint32_t px : *fresh->pixels) seeThrough += (px >> 24) != 0 && (px >> 24) != 255;
+    ASSERT_GT(seeThrough, 1000u) << "the fixture has half-covered pixels to premultiply";
+
+    sdl::RasterPicture read = get();
+    ASSERT_TRUE(read.surface && read.memory);
+    const uint32_t* memory = read.memory->data();
+    auto taken = canvas->uploadTakingMemory(read.surface, std::move(read.memory));
+    ASSERT_TRUE(taken && taken->pixels);
+    EXPECT_EQ(taken->pixels->data(), memory) << "taken, not copied";
+    EXPECT_TRUE(*taken->pixels == *fresh->pixels);
+    EXPECT_EQ(taken->opaque, fresh->opaque);
+    EXPECT_EQ(taken->w, fresh->w);
+    EXPECT_EQ(taken->h, fresh->h);
+
+    // A file written before the pictures were kept in the compositor's order of channels.
+    SDL_Surface* older = SDL_ConvertSurfaceFormat(made.surface, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_TRUE(older);
+    const SDL_Rect ink{0, 0, older->w, older->h};  // where it lies makes no pixel of it
+    sdl::writeCachedPicture(cache, "<svg>older</svg>", older->w, older->h, older, ink, made.opaque);
+    auto back = sdl::readCachedPicture(cache, "<svg>older</svg>", older->w, older->h);
+    SDL_FreeSurface(older);
+    ASSERT_TRUE(back);
+    auto copied = canvas->uploadTakingMemory(back->surface, back->memory);
+    SDL_FreeSurface(back->surface);
+    ASSERT_TRUE(copied && copied->pixels);
+    EXPECT_TRUE(*copied->pixels == *fresh->pixels) << "an older file, converted";
+
+    canvas->release(*fresh), canvas->release(*taken), canvas->release(*copied);
+    canvas.reset();
+    SDL_FreeSurface(target);
 }
 
 TEST_F(PictureCache, AFileNotWholeOrNotOursIsMadeAgainAndWrittenOver) {
