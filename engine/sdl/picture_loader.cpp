@@ -146,6 +146,15 @@ RasterPicture rasterisePicture(const std::string& assetDir, const std::string& k
         inkAt(kept->ink);
         p.surface = kept->surface;
         p.memory = std::move(kept->memory);
+        // A file from before the pictures were kept in ARGB order is written again in it, once,
+        // so that from the next run on it too is taken without a copy.
+        if (p.surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(p.surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+                SDL_FreeSurface(std::exchange(p.surface, argb));
+                p.memory.reset();
+                writeCachedPicture(cacheDir, data, W, H, argb, kept->ink, p.opaque);
+            }
+        }
         return p;
     }
     SvgRaster raster = rasteriseSvg(data, declared->w, declared->h, W, H, threads);

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <set>
 #include <chrono>
+#include <cmath>
 #include <string>
 
 #include "canvas.h"
@@ -125,18 +126,31 @@ TEST_F(PictureCache, APictureReadBackIsTheCompositorsWithoutACopy) {
     EXPECT_EQ(taken->w, fresh->w);
     EXPECT_EQ(taken->h, fresh->h);
 
-    // A file written before the pictures were kept in the compositor's order of channels.
+    // A file written before the pictures were kept in the compositor's order of channels: read
+    // and converted, and written again in that order, once.
+    std::string svgBytes;
+    {
+        std::ifstream in(dir / "pictures" / "test" / "p.svg", std::ios::binary);
+        svgBytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
     SDL_Surface* older = SDL_ConvertSurfaceFormat(made.surface, SDL_PIXELFORMAT_RGBA32, 0);
     ASSERT_TRUE(older);
-    const SDL_Rect ink{0, 0, older->w, older->h};  // where it lies makes no pixel of it
-    sdl::writeCachedPicture(cache, "<svg>older</svg>", older->w, older->h, older, ink, made.opaque);
-    auto back = sdl::readCachedPicture(cache, "<svg>older</svg>", older->w, older->h);
+    const SDL_Rect ink{static_cast<int>(std::lround(made.inkX * 1.5)), static_cast<int>(std::lround(made.inkY * 1.5)), older->w,
+                       older->h};
+    sdl::writeCachedPicture(cache, svgBytes, 450, 300, older, ink, made.opaque);
     SDL_FreeSurface(older);
-    ASSERT_TRUE(back);
-    auto copied = canvas->uploadTakingMemory(back->surface, back->memory);
-    SDL_FreeSurface(back->surface);
+    const long before = sdl::pictureRasterisations();
+    sdl::RasterPicture old = get();
+    EXPECT_EQ(sdl::pictureRasterisations(), before) << "read back, not rasterised";
+    ASSERT_TRUE(old.surface);
+    auto copied = canvas->uploadTakingMemory(old.surface, std::move(old.memory));
     ASSERT_TRUE(copied && copied->pixels);
     EXPECT_TRUE(*copied->pixels == *fresh->pixels) << "an older file, converted";
+    sdl::RasterPicture again = get();
+    EXPECT_EQ(sdl::pictureRasterisations(), before);
+    ASSERT_TRUE(again.surface && again.memory);
+    EXPECT_EQ(again.surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888)) << "written again in ARGB order";
+    EXPECT_TRUE(pixels(again) == pixels(made));
 
     canvas->release(*fresh), canvas->release(*taken), canvas->release(*copied);
     canvas.reset();
