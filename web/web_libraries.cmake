@@ -25,8 +25,10 @@ add_library(PkgConfig::EXPAT INTERFACE IMPORTED)
 target_include_directories(PkgConfig::EXPAT INTERFACE ${P}/include)
 target_link_libraries(PkgConfig::EXPAT INTERFACE ${P}/lib/libexpat.a)
 
-# No X11 in a browser: full_screen_web.cpp uses the page's own full screen.
+# No X11 in a browser: full_screen_web.cpp uses the page's own full screen, and frames are shown
+# through SDL's window surface (x11_frame_web.cpp).
 add_library(PkgConfig::X11 INTERFACE IMPORTED)
+add_library(PkgConfig::XEXT INTERFACE IMPORTED)
 
 # The browser keeps no rasterised pictures between runs (its files live in memory): no zstd.
 add_library(PkgConfig::ZSTD INTERFACE IMPORTED)

@@ -2,6 +2,7 @@
 
 #include "band_workers.h"
 #include "damage.h"
+#include "x11_frame.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,10 +52,12 @@ inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
     return rb | ag;
 }
 
-inline uint32_t premultiplied(SDL_Color c) {
-    uint32_t a = weight(c.a);
-    return (uint32_t{c.a} << 24) | ((c.r * a >> 8) << 16) | ((c.g * a >> 8) << 8) | (c.b * a >> 8);
+// One straight-alpha pixel's channels as a premultiplied ARGB pixel.
+inline uint32_t premultiplied(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
+    const uint32_t k = weight(a);
+    return (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
 }
+inline uint32_t premultiplied(SDL_Color c) { return premultiplied(c.a, c.r, c.g, c.b); }
 
 // A colour and alpha multiplier for a premultiplied pixel.
 struct Mod {
@@ -106,8 +109,7 @@ bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFor
             const uint32_t p = in[x], a = p >> 24;
             if (a == 255) continue;
             opaque = false;
-            const uint32_t k = weight(a);
-            out[x] = (a << 24) | ((((p >> 16) & 255) * k >> 8) << 16) | ((((p >> 8) & 255) * k >> 8) << 8) | ((p & 255) * k >> 8);
+            out[x] = premultiplied(a, (p >> 16) & 255, (p >> 8) & 255, p & 255);
         }
         return opaque;
     }
@@ -116,8 +118,7 @@ bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFor
         uint32_t a = (p & f->Amask) >> f->Ashift, r = (p & f->Rmask) >> f->Rshift;
         uint32_t g = (p & f->Gmask) >> f->Gshift, b = (p & f->Bmask) >> f->Bshift;
         if (a != 255) opaque = false;
-        uint32_t k = weight(a);
-        out[x] = (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
+        out[x] = premultiplied(a, r, g, b);
     }
     return opaque;
 }
@@ -574,10 +575,15 @@ void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int d
 
 class SoftCanvas : public Canvas {
 public:
-    SoftCanvas(SDL_Window* window, SDL_Surface* target, int threads, bool skipHidden = true)
-        : window_(window), target_(target), workers_(threads > 0 ? threads : defaultThreads()), skipHidden_(skipHidden) {}
+    SoftCanvas(SDL_Window* window, SDL_Surface* target, int threads, bool skipHidden = true,
+               std::unique_ptr<X11Frame> frame = nullptr)
+        : window_(window),
+          target_(target),
+          shared_(std::move(frame)),
+          workers_(threads > 0 ? threads : defaultThreads()),
+          skipHidden_(skipHidden) {}
 
-    const char* name() const override { return "orrowen-software"; }
+    const char* name() const override { return shared_ ? "orrowen-software-xshm" : "orrowen-software"; }
     bool software() const override { return true; }
     bool vsync() const override { return false; }
 
@@ -780,6 +786,7 @@ public:
         lastSurface_ = s, lastW_ = W, lastH_ = H;
         whole_ = false;
 
+        if (shared_) shared_->settle();  // the server may still be reading the last frame's pixels
         if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
         Target t{};
         if (direct) {
@@ -833,7 +840,9 @@ public:
 
     void present() override {
         flush();
-        if (window_ && !shown_.empty()) {
+        if (shared_ && !shown_.empty()) {
+            shared_->show(shown_.data(), static_cast<int>(shown_.size()));
+        } else if (window_ && !shown_.empty()) {
             bool whole = shown_.size() == 1 && shown_[0].w == lastW_ && shown_[0].h == lastH_;
             if (whole)
                 SDL_UpdateWindowSurface(window_);
@@ -867,7 +876,15 @@ private:
         unsigned n = std::thread::hardware_concurrency();
         return static_cast<int>(std::clamp(n, 1u, 8u));
     }
-    SDL_Surface* surface() const { return window_ ? SDL_GetWindowSurface(window_) : target_; }
+    // The window's own frame where the X server shares memory with us, else SDL's window surface
+    // (a frame that could not be made again, at a new size, gives way to it for good).
+    SDL_Surface* surface() const {
+        if (shared_) {
+            if (SDL_Surface* s = shared_->surface()) return s;
+            shared_.reset();
+        }
+        return window_ ? SDL_GetWindowSurface(window_) : target_;
+    }
 
     // An upright picture stretched to dw x dh, kept from the last frame or made now when the
     // last frame stretched it so too; null for a stretch not seen before (a size in motion) or
@@ -940,6 +957,7 @@ private:
 
     SDL_Window* window_;
     SDL_Surface* target_;
+    mutable std::unique_ptr<X11Frame> shared_;
     BandWorkers workers_;
     std::vector<Op> ops_;
     std::vector<std::shared_ptr<std::vector<Op>>> open_;  // groups begun and not ended, innermost last
@@ -957,8 +975,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Canvas> windowCanvas(SDL_Window* window, int threads) {
-    if (!SDL_GetWindowSurface(window)) return nullptr;
-    return std::make_unique<SoftCanvas>(window, nullptr, threads);
+    auto frame = X11Frame::open(window);
+    if (!frame && !SDL_GetWindowSurface(window)) return nullptr;
+    return std::make_unique<SoftCanvas>(window, nullptr, threads, true, std::move(frame));
 }
 
 std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads, bool skipHidden) {

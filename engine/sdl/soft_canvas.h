@@ -8,7 +8,8 @@
 
 namespace sdl {
 
-// Draws into the window's surface and shows it with SDL_UpdateWindowSurface.
+// Draws into the window's frame: on X11 one shared with the server (x11_frame.h), elsewhere SDL's
+// window surface, shown with SDL_UpdateWindowSurface.
 std::unique_ptr<Canvas> windowCanvas(SDL_Window* window, int threads = 0);
 
 }  // namespace sdl

@@ -17,8 +17,10 @@
 #include "damage.h"
 #include "game/game_fixture.h"
 #include "painter.h"
+#include "soft_canvas.h"
 #include "text.h"
 #include "window_app.h"
+#include "x_screen.h"
 
 namespace {
 
@@ -35,10 +37,22 @@ protected:
         for (auto& s : surfaces) s = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
     }
     // Two canvases of a kind: our compositor on surfaces, or the GPU canvas on OpenGL in two
-    // hidden windows (under X only); false when there is none here.
-    bool open(bool gpu) {
+    // hidden windows (under X only); false when there is none here. Or, under X, our compositor
+    // in a shown window, only what changed put on the screen, against the whole frame composed
+    // on a surface: what the X server shows is read back.
+    enum Kind { Surfaces, OpenGL, Window };
+    bool open(Kind kind) {
+        const bool gpu = kind == OpenGL;
         for (int k = 0; k < 2; ++k) {
-            if (gpu) {
+            if (kind == Window && k == 0) {
+                if (std::string(SDL_GetCurrentVideoDriver()) != "x11") return false;
+                windows[0] = SDL_CreateWindow("damage", 0, 0, W, H, SDL_WINDOW_SHOWN);
+                if (!windows[0]) return false;
+                SDL_Event e;  // mapped and drawn on from now on
+                while (SDL_WaitEventTimeout(&e, 10000))
+                    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) break;
+                canvases[0] = sdl::windowCanvas(windows[0], 3);
+            } else if (gpu) {
                 if (std::string(SDL_GetCurrentVideoDriver()) == "dummy") return false;
                 SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
                 windows[k] = SDL_CreateWindow("damage", 0, 0, W, H, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
@@ -48,11 +62,13 @@ protected:
             } else {
                 canvases[k] = sdl::surfaceCanvas(surfaces[k], 3, /*skipHidden=*/k == 0);
             }
+            if (!canvases[k]) return false;
             glyphs[k] = std::make_unique<sdl::GlyphCache>(*canvases[k], face.value_or(sdl::FontFace{}), std::nullopt);
             painters[k] = std::make_unique<sdl::Painter>(*canvases[k], ORROWEN_SOURCE_ASSETS, *glyphs[k]);
             painters[k]->setWaitForPictures(true);  // what a frame shows must not depend on a thread's speed
         }
         gpu_ = gpu;
+        shown_ = kind == Window;
         return true;
     }
     void TearDown() override {
@@ -82,15 +98,18 @@ protected:
         painters[1]->draw(stage, 0);
         canvases[1]->present();
         ++frames;
-        // Reading a frame back from OpenGL costs more than drawing it: every fifth is looked at
-        // (a pixel left stale stays so until it is drawn again).
-        if (gpu_ && frames % 5) return;
+        // Reading a frame back from OpenGL or the X server costs more than drawing it: every fifth
+        // is looked at (a pixel left stale stays so until it is drawn again).
+        if ((gpu_ || shown_) && frames % 5) return;
         if (gpu_)
             for (int k = 0; k < 2; ++k) canvases[k]->read(surfaces[k]);
+        if (shown_) readScreen();
+        // The byte above red means nothing on screen.
         for (int y = 0; y < H && !firstDiffering; ++y)
             if (std::memcmp(row(0, y), row(1, y), W * 4) != 0) {
                 int x = 0;
-                while ((row(0, y)[x] & 0xFFFFFF) == (row(1, y)[x] & 0xFFFFFF)) ++x;
+                while (x < W && (row(0, y)[x] & 0xFFFFFF) == (row(1, y)[x] & 0xFFFFFF)) ++x;
+                if (x == W) continue;
                 firstDiffering = frames;
                 where = "frame " + std::to_string(frames) + " at " + root->currentLabel() + " line " +
                         std::to_string(root->i) + ", pixel " + std::to_string(x) + "," + std::to_string(y);
@@ -100,6 +119,12 @@ protected:
         return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surfaces[k]->pixels) + y * surfaces[k]->pitch);
     }
     void stretch();
+    // What the window shows, as the X server has it, into the first surface. The game reads the
+    // server's events between frames; so does this.
+    void readScreen() {
+        SDL_PumpEvents();
+        ASSERT_TRUE(readWindowFromServer(windows[0], surfaces[0]));
+    }
     // The next line, once the story takes the space bar, after a player's pause.
     void nextLine() {
         for (int k = 0; k < 1200 && !waitingForInput(); ++k) play(1.0 / 60);
@@ -115,7 +140,7 @@ protected:
     std::unique_ptr<sdl::Painter> painters[2];
     SDL_Window* windows[2]{};
     SDL_Renderer* renderers[2]{};
-    bool gpu_ = false;
+    bool gpu_ = false, shown_ = false;
     int frames = 0, firstDiffering = 0;
     std::string where;
 };
@@ -123,14 +148,22 @@ protected:
 }  // namespace
 
 TEST_F(DamageTracking, DrawsWhatAWholeFrameDraws) {
-    ASSERT_TRUE(open(false));
+    ASSERT_TRUE(open(Surfaces));
     stretch();
 }
 
 // The GPU canvas (its frame in a texture, drawn again under clip rectangles), where OpenGL is
 // had: under X (CTest's group_opacity_opengl entry runs it).
 TEST_F(DamageTracking, DrawsWhatAWholeFrameDrawsOnOpenGL) {
-    if (!open(true)) GTEST_SKIP() << "no OpenGL here";
+    if (!open(OpenGL)) GTEST_SKIP() << "no OpenGL here";
+    stretch();
+}
+
+// In a window on the screen, as the player sees it: under X (the same CTest entry), where the frame
+// is in memory shared with the server and shown without waiting for it.
+TEST_F(DamageTracking, ShowsWhatAWholeFrameDrawsInAWindow) {
+    if (!open(Window)) GTEST_SKIP() << "no X here";
+    EXPECT_STREQ(canvases[0]->name(), "orrowen-software-xshm");
     stretch();
 }
 
