@@ -29,8 +29,10 @@ public:
     }
 
     SDL_Surface* surface() override {
+        // On X11 a window's size is in pixels (SDL's own asking for pixels goes through the
+        // display's modes, on every call).
         int w = 0, h = 0;
-        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        SDL_GetWindowSize(window_, &w, &h);
         if (surface_ && surface_->w == w && surface_->h == h) return surface_;
         settle();
         drop();
