@@ -11,13 +11,23 @@ namespace sdl {
 
 namespace {
 
-// X errors while the server attaches the memory: a server that cannot see it (remote, or
-// another machine's user) answers BadAccess, and the game then shows its frames SDL's way.
+// The answer to the attach: a server that cannot see the memory (remote, or another machine's
+// user) answers BadAccess, and the game then shows its frames SDL's way. An error to any other
+// request is SDL's, and goes to its handler.
+unsigned long attachSerial = 0;
 bool attachFailed = false;
-int noteAttachError(Display*, XErrorEvent*) {
-    attachFailed = true;
-    return 0;
+XErrorHandler sdlHandler = nullptr;
+int noteAttachError(Display* d, XErrorEvent* e) {
+    if (static_cast<long>(e->serial - attachSerial) >= 0) {  // the attach, or a request it made
+        attachFailed = true;
+        return 0;
+    }
+    return sdlHandler ? sdlHandler(d, e) : 0;
 }
+
+// Whether the server has been seen to handle the request of this serial (the serials wrap where
+// they are 32 bits wide).
+bool handled(Display* d, unsigned long serial) { return static_cast<long>(XLastKnownRequestProcessed(d) - serial) >= 0; }
 
 class SharedFrame : public X11Frame {
 public:
@@ -45,9 +55,9 @@ public:
         pending_ = false;
         // Whatever the server has sent since (this frame's completion among it) is read without
         // waiting; only a server still behind is waited for.
-        if (XLastKnownRequestProcessed(d_) >= lastPut_) return;
+        if (handled(d_, lastPut_)) return;
         XEventsQueued(d_, QueuedAfterReading);
-        if (XLastKnownRequestProcessed(d_) < lastPut_) XSync(d_, False);
+        if (!handled(d_, lastPut_)) XSync(d_, False);
     }
 
     void show(const SDL_Rect* rects, int count) override {
@@ -64,10 +74,11 @@ public:
     }
 
     // The first frame, made at once: a server that cannot share memory, or pixels not laid out
-    // as the compositor's, are known before the game relies on it.
+    // as the compositor's (a window with an alpha channel of its own among them), are known before
+    // the game relies on it.
     bool usable() {
         SDL_Surface* s = surface();
-        return s && image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000u && image_->green_mask == 0xFF00u &&
+        return s && depth_ == 24 && image_->bits_per_pixel == 32 && image_->red_mask == 0xFF0000u && image_->green_mask == 0xFF00u &&
                image_->blue_mask == 0xFFu && image_->byte_order == (SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst);
     }
 
@@ -90,10 +101,11 @@ private:
             return;
         }
         attachFailed = false;
-        XErrorHandler before = XSetErrorHandler(noteAttachError);
+        attachSerial = NextRequest(d_);
+        sdlHandler = XSetErrorHandler(noteAttachError);
         bool attached = XShmAttach(d_, &shm_);
         XSync(d_, False);
-        XSetErrorHandler(before);
+        XSetErrorHandler(sdlHandler);
         // Gone once both sides let go of it, even if the game is killed.
         shmctl(shm_.shmid, IPC_RMID, nullptr);
         if (!attached || attachFailed) {

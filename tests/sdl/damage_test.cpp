@@ -165,6 +165,7 @@ TEST_F(DamageTracking, ShowsWhatAWholeFrameDrawsInAWindow) {
     if (!open(Window)) GTEST_SKIP() << "no X here";
     EXPECT_STREQ(canvases[0]->name(), "orrowen-software-xshm");
     stretch();
+    EXPECT_STREQ(canvases[0]->name(), "orrowen-software-xshm") << "it gave way to SDL's window surface";
 }
 
 // The seeded stretch of play, each frame drawn both ways.
