@@ -325,10 +325,10 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
 void Painter::drawContent(const DisplayObject& o, const Affine& parent, double al, eng::Stage& stage) {
     Affine m = parent * affineOf(o);
     if (auto* b = dynamic_cast<const eng::Button*>(&o)) {
-        if (!b->picture().empty()) drawPicture(b->picture(), 0, 0, m, al);
+        if (const std::string& pic = b->picture(); !pic.empty()) drawPicture(pic, 0, 0, m, al);
         if (!b->caption.empty()) drawCaption(*b, m, al);
     } else if (auto* c = dynamic_cast<const eng::Clip*>(&o)) {
-        if (!c->picture().empty()) drawPicture(c->picture(), c->picX, c->picY, m, al);
+        if (const std::string& pic = c->picture(); !pic.empty()) drawPicture(pic, c->picX, c->picY, m, al);
     } else if (auto* s = dynamic_cast<const eng::Shape*>(&o)) {
         roundRect(s->w, s->h, s->radius, m, colourOf(s->rgba, al));
     } else if (auto* t = dynamic_cast<const eng::TextField*>(&o)) {

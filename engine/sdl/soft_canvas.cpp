@@ -771,11 +771,15 @@ public:
         // are then not the last frame's), or so much changed that the whole is as cheap.
         std::vector<Drawn> drawn;
         drawn.reserve(ops_.size());
-        for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area()});
+        for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area(), op.core});
         bool whole = whole_ || s != lastSurface_ || W != lastW_ || H != lastH_ || (!direct && spare_.empty());
         std::vector<Rect> damage = frameDamage(drawn_, drawn, whole, W, H);
-        if (const char* logPath = std::getenv("ORROWEN_DAMAGE_LOG")) {
-            static FILE* log = std::fopen(logPath, "a");
+        // ORROWEN_DAMAGE_LOG=FILE: each frame's damage, for working on the compositor.
+        static FILE* const log = [] {
+            const char* path = std::getenv("ORROWEN_DAMAGE_LOG");
+            return path && *path ? std::fopen(path, "a") : nullptr;
+        }();
+        if (log) {
             long area = 0;
             for (auto& r : damage) area += r.area();
             std::fprintf(log, "damage whole=%d rects=%zu area=%.3f ops=%zu", whole, damage.size(), double(area) / (double(W) * H), drawn.size());

@@ -253,6 +253,12 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+#ifdef SDL_HINT_MOUSE_AUTO_CAPTURE
+    // Nothing in the game is dragged: a click is a press and a release on the same thing. SDL's
+    // capture of the pointer from a press to its release cost three round trips to the X server
+    // at every click (which, on X11, holds the pointer for the window meanwhile by itself).
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+#endif
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "orrowen: cannot start the display: %s\n", SDL_GetError());
