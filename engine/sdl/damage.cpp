@@ -15,27 +15,6 @@ Rect Rect::joined(const Rect& o) const {
     return Rect{std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
-namespace {
-
-// `rects` less what `hole` covers: each one it overlaps is cut into up to four around it.
-void cutOut(std::vector<Rect>& rects, const Rect& hole) {
-    for (size_t k = 0; k < rects.size();) {
-        const Rect r = rects[k];
-        if (!r.overlaps(hole)) {
-            ++k;
-            continue;
-        }
-        rects[k] = rects.back();
-        rects.pop_back();
-        const Rect c = r.cut(hole);
-        const Rect around[] = {{r.x0, r.y0, r.x1, c.y0}, {r.x0, c.y1, r.x1, r.y1}, {r.x0, c.y0, c.x0, c.y1}, {c.x1, c.y0, r.x1, c.y1}};
-        for (const Rect& a : around)
-            if (!a.empty()) rects.push_back(a);
-    }
-}
-
-}  // namespace
-
 std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vector<Drawn>& after) {
     // Each thing drawn now is matched with one drawn before under the same key (the first not
     // yet taken). Unmatched ones, on either side, are damage. So is a matched one that now comes
@@ -48,52 +27,26 @@ std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vec
     std::sort(byKey.begin(), byKey.end());
     std::vector<int> used(byKey.size(), 0);
     std::vector<char> taken(before.size(), 0);
-    // Each change: its rectangle, and where it lies in the frame it is drawn in.
-    struct Change {
-        Rect r;
-        bool now;  // drawn in `after` (else only in `before`)
-        int at;
-    };
-    std::vector<Change> changes;
-    // Where each thing of `after` was drawn before, when it stayed as it was and in its order.
-    std::vector<int> was(after.size(), -1);
+    std::vector<Rect> out;
     int latest = -1;
-    for (size_t n = 0; n < after.size(); ++n) {
-        const Drawn& d = after[n];
+    for (const Drawn& d : after) {
         auto run = std::lower_bound(byKey.begin(), byKey.end(), std::pair<uint64_t, int>{d.key, -1});
         const size_t first = static_cast<size_t>(run - byKey.begin());
         const size_t at = first + static_cast<size_t>(first < used.size() ? used[first] : 0);
         if (at >= byKey.size() || byKey[at].first != d.key) {
-            changes.push_back({d.r, true, static_cast<int>(n)});
+            out.push_back(d.r);
             continue;
         }
         ++used[first];
         int k = byKey[at].second;
         taken[static_cast<size_t>(k)] = 1;
-        if (k < latest) {
-            changes.push_back({d.r, true, static_cast<int>(n)});
-        } else {
+        if (k < latest)
+            out.push_back(d.r);
+        else
             latest = k;
-            was[n] = k;
-        }
     }
     for (size_t k = 0; k < before.size(); ++k)
-        if (!taken[k]) changes.push_back({before[k].r, false, static_cast<int>(k)});
-
-    // What a change lies under is not damage where the core of something above it in both
-    // frames, the same and in its order, covers it: those pixels are that thing's and what is
-    // above it, in both. Everything that came in order before a thing kept its order with it, and
-    // anything above it that changed is a change of its own.
-    constexpr long kLeastCore = 4096;  // pixels: a smaller hole is not worth the pieces around it
-    std::vector<Rect> out;
-    for (const Change& c : changes) {
-        std::vector<Rect> left{c.r};
-        for (size_t n = 0; n < after.size() && !left.empty(); ++n) {
-            if (was[n] < 0 || after[n].core.area() < kLeastCore || !after[n].core.overlaps(c.r)) continue;
-            if (c.now ? static_cast<int>(n) > c.at : was[n] > c.at) cutOut(left, after[n].core);
-        }
-        out.insert(out.end(), left.begin(), left.end());
-    }
+        if (!taken[k]) out.push_back(before[k].r);
     return disjoint(std::move(out));
 }
 

@@ -22,13 +22,10 @@ struct Rect {
 struct Drawn {
     uint64_t key;
     Rect r;
-    Rect core{};  // where it sets every pixel whatever was below it (an opaque picture's inside)
 };
 
 // The rectangles where `after` may differ from `before`, not overlapping one another (each is
-// composed once: blending a pixel twice would change it). A change hidden in both frames by the
-// core of something above it that stayed as it was (a background fading behind the dialogue
-// box) is no damage there.
+// composed once: blending a pixel twice would change it).
 std::vector<Rect> damageBetween(const std::vector<Drawn>& before, const std::vector<Drawn>& after);
 
 // What a frame of w x h composes again after `before`: the damage, or the whole frame when

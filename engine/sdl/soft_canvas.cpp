@@ -771,7 +771,7 @@ public:
         // are then not the last frame's), or so much changed that the whole is as cheap.
         std::vector<Drawn> drawn;
         drawn.reserve(ops_.size());
-        for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area(), op.core});
+        for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area()});
         bool whole = whole_ || s != lastSurface_ || W != lastW_ || H != lastH_ || (!direct && spare_.empty());
         std::vector<Rect> damage = frameDamage(drawn_, drawn, whole, W, H);
         // ORROWEN_DAMAGE_LOG=FILE: each frame's damage, for working on the compositor.

@@ -253,34 +253,3 @@ TEST(Damage, WhatEitherFrameDrewAloneOrInAnotherOrder) {
         EXPECT_TRUE(std::any_of(out.begin(), out.end(), [&](const Rect& o) { return r.cut(o).area() == r.area(); }))
             << "each is inside one";
 }
-
-TEST(Damage, WhatAnOpaqueThingThatStayedHidesIsNoDamage) {
-    using sdl::Drawn;
-    using sdl::Rect;
-    // A background and, over its lower part, the dialogue box: opaque inside its rounded edge.
-    const Drawn bg{1, {0, 0, 200, 200}}, bgNext{2, {0, 0, 200, 200}};
-    const Drawn box{3, {10, 100, 190, 200}, {20, 110, 180, 190}}, boxTaller{4, {10, 90, 190, 200}, {20, 100, 180, 190}};
-    const Drawn under{5, {30, 120, 60, 150}}, halfUnder{6, {0, 150, 60, 180}};
-    const Drawn button{7, {150, 150, 170, 170}, {150, 150, 170, 170}};  // too small a core to cut around
-    const std::vector<Rect> aroundBox{{0, 0, 200, 110}, {0, 190, 200, 200}, {0, 110, 20, 190}, {180, 110, 200, 190}};
-    struct Case {
-        const char* what;
-        std::vector<Drawn> before, after;
-        std::vector<Rect> want;
-    } cases[] = {
-        {"the background changed under the box: all but the box's inside", {bg, box}, {bgNext, box}, aroundBox},
-        {"the box changed too: all of it", {bg, box}, {bgNext, boxTaller}, {bg.r}},
-        {"something gone from under the box: nothing", {bg, under, box}, {bg, box}, {}},
-        {"something come under the box, half of it out: that half", {bg, box}, {bg, halfUnder, box}, {{0, 150, 20, 180}}},
-        {"something that went from under the box to over it: all of it", {bg, under, box}, {bg, box, under}, {under.r}},
-        {"the background changed under a button: all of it", {bg, button}, {bgNext, button}, {bg.r}},
-    };
-    for (auto& k : cases) {
-        auto got = sdl::damageBetween(k.before, k.after);
-        std::vector<std::array<int, 4>> g, w;
-        for (auto& r : got) g.push_back({r.x0, r.y0, r.x1, r.y1});
-        for (auto& r : k.want) w.push_back({r.x0, r.y0, r.x1, r.y1});
-        std::sort(g.begin(), g.end()), std::sort(w.begin(), w.end());
-        EXPECT_EQ(g, w) << k.what;
-    }
-}
