@@ -11,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <tuple>
 #include <thread>
@@ -24,6 +25,32 @@ struct PixelRows {
     std::vector<std::pair<int, int>> opaque;  // each row's longest run of opaque pixels, [first, end)
     std::vector<uint8_t> sameAsNext;          // the next row holds the same pixels
     Rect core;
+    bool grey = false;  // every pixel's three colours are alike (a glyph: white at its coverage)
+
+    // Each row's longest run of one pixel value, [first, end): where the dialogue box's plate is
+    // one colour across, a row mixed from two of its rows is one colour too. Found the first time
+    // the picture is stretched (few pictures ever are), once whichever thread asks first.
+    const std::vector<std::pair<int, int>>& flat(const uint32_t* px, int w) const {
+        std::call_once(flatOnce_, [&] {
+            flat_.resize(opaque.size());
+            for (size_t y = 0; y < flat_.size(); ++y) {
+                const uint32_t* row = px + y * static_cast<size_t>(w);
+                int best0 = 0, best1 = 0;
+                for (int x = 0; x < w;) {
+                    const int from = x;
+                    const uint32_t v = row[x];
+                    while (x < w && row[x] == v) ++x;
+                    if (x - from > best1 - best0) best0 = from, best1 = x;
+                }
+                flat_[y] = {best0, best1};
+            }
+        });
+        return flat_;
+    }
+
+private:
+    mutable std::once_flag flatOnce_;
+    mutable std::vector<std::pair<int, int>> flat_;
 };
 
 namespace {
@@ -99,20 +126,43 @@ struct Op {
     Rect area() const { return Rect{x0, y0, x1, y1}; }
 };
 
-// A row of straight-alpha pixels in format f, premultiplied into ARGB (`out` may be `in`); false
-// when a pixel of it is not opaque. An opaque pixel is already what it becomes, and is left as it
-// is when the row is converted where it lies.
-bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFormat* f) {
-    bool opaque = true;
-    if (in == out && f->format == SDL_PIXELFORMAT_ARGB8888) {
-        for (int x = 0; x < n; ++x) {
-            const uint32_t p = in[x], a = p >> 24;
-            if (a == 255) continue;
-            opaque = false;
-            out[x] = premultiplied(a, (p >> 16) & 255, (p >> 8) & 255, p & 255);
-        }
-        return opaque;
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_ROWS
+#endif
+
+// A row of straight-alpha ARGB made premultiplied where it lies, without a branch (an opaque pixel
+// comes out as it was); false when a pixel of it is not opaque.
+WIDE_ROWS bool premultiplyRowInPlace(uint32_t* p, int n) {
+    uint32_t all = 0xFF000000u;
+    for (int x = 0; x < n; ++x) {
+        const uint32_t q = p[x], a = q >> 24;
+        all &= q;
+        p[x] = (a << 24) | (scaled(q, weight(a)) & 0x00FFFFFFu);
     }
+    return all == 0xFF000000u;
+}
+
+// One colour over n pixels, eight to a store where the processor has AVX2.
+WIDE_ROWS void fillRow(uint32_t* d, int n, uint32_t c) {
+    for (int x = 0; x < n; ++x) d[x] = c;
+}
+
+// The first pixel from x on that is not opaque (n when there is none), eight at a time.
+inline int opaqueUntil(const uint32_t* row, int x, int n) {
+    for (; x + 8 <= n; x += 8)
+        if (((row[x] & row[x + 1] & row[x + 2] & row[x + 3] & row[x + 4] & row[x + 5] & row[x + 6] & row[x + 7]) >> 24) != 255)
+            break;
+    while (x < n && (row[x] >> 24) == 255) ++x;
+    return x;
+}
+
+// A row of straight-alpha pixels in format f, premultiplied into ARGB (`out` may be `in`); false
+// when a pixel of it is not opaque.
+bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFormat* f) {
+    if (in == out && f->format == SDL_PIXELFORMAT_ARGB8888) return premultiplyRowInPlace(out, n);
+    bool opaque = true;
     for (int x = 0; x < n; ++x) {
         uint32_t p = in[x];
         uint32_t a = (p & f->Amask) >> f->Ashift, r = (p & f->Rmask) >> f->Rshift;
@@ -123,12 +173,20 @@ bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFor
     return opaque;
 }
 
-std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h) {
+// `rowOpaque`, where given, tells the rows known to be opaque all across: they need no looking at.
+std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h, const std::vector<uint8_t>* rowOpaque = nullptr) {
     auto r = std::make_shared<PixelRows>();
     r->opaque.resize(static_cast<size_t>(h));
     r->sameAsNext.assign(static_cast<size_t>(h), 0);
+    bool grey = true;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = px + static_cast<size_t>(y) * w;
+        for (int x = 0; grey && x < w; ++x) grey = (row[x] & 0xFFFFFFu) == (row[x] & 255) * 0x010101u;
+        if (y + 1 < h) r->sameAsNext[static_cast<size_t>(y)] = std::memcmp(row, row + w, static_cast<size_t>(w) * 4) == 0;
+        if (rowOpaque && (*rowOpaque)[static_cast<size_t>(y)]) {
+            r->opaque[static_cast<size_t>(y)] = {0, w};
+            continue;
+        }
         int best0 = 0, best1 = 0;
         for (int x = 0; x < w;) {
             if ((row[x] >> 24) != 255) {
@@ -136,12 +194,12 @@ std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h) {
                 continue;
             }
             const int from = x;
-            while (x < w && (row[x] >> 24) == 255) ++x;
+            x = opaqueUntil(row, x, w);
             if (x - from > best1 - best0) best0 = from, best1 = x;
         }
         r->opaque[static_cast<size_t>(y)] = {best0, best1};
-        if (y + 1 < h) r->sameAsNext[static_cast<size_t>(y)] = std::memcmp(row, row + w, static_cast<size_t>(w) * 4) == 0;
     }
+    r->grey = grey && w > 0 && h > 0;
     // The opaque rectangle: a row's opaque run grown up and down as far as the rows hold it, from
     // a few rows, the largest kept.
     for (int seed : {h / 2, h / 4, 3 * h / 4, h / 8, 7 * h / 8}) {
@@ -211,7 +269,9 @@ struct Target {
     uint32_t* base;
     int pitch;       // in pixels
     int ox = 0, oy = 0;  // the pixel at base
-    bool skipHidden = true;  // what opaque pictures cover is left out (only tests compose it, to compare)
+    // What opaque pictures cover is left out, and rows of one colour are filled, not mixed (only
+    // tests compose the plain way, to compare).
+    bool shortcuts = true;
     uint32_t* row(int y) const { return base + static_cast<ptrdiff_t>(y - oy) * pitch - ox; }
 };
 
@@ -223,7 +283,7 @@ void fillRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     for (int y = ya; y < yb; ++y) {
         uint32_t* d = t.row(y);
         if (solid)
-            std::fill(d + xa, d + xb, op.colour);
+            fillRow(d + xa, xb - xa, op.colour);
         else
             for (int x = xa; x < xb; ++x) d[x] = over(op.colour, d[x]);
     }
@@ -231,13 +291,8 @@ void fillRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
 
 // The row loops of a copy, without branches so that the compiler can work on several pixels at
 // once (and built a second time for AVX2, picked at start-up where the processor has it; not
-// under the sanitizers, whose runtime is not up yet when the choice is made).
+// under the sanitizers, whose runtime is not up yet when the choice is made; WIDE_ROWS above).
 // Blending a transparent pixel leaves the destination as it was, an opaque one replaces it.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define WIDE_ROWS __attribute__((target_clones("avx2", "default")))
-#else
-#define WIDE_ROWS
-#endif
 
 WIDE_ROWS void blendRow(uint32_t* d, const uint32_t* s, int n) {
     for (int x = 0; x < n; ++x) d[x] = s[x] + scaled(d[x], 256 - (s[x] >> 24));
@@ -279,6 +334,17 @@ WIDE_ROWS void tintRow(uint32_t* d, const uint32_t* s, int n, uint32_t ka, uint3
     }
 }
 
+// The same for a picture whose three colours are alike in every pixel (a glyph): red and blue come
+// out of one multiply, `krb` holding their multipliers as (kr << 16 | kb) (each product is below
+// 65536, so neither carries into the other).
+WIDE_ROWS void tintGreyRow(uint32_t* d, const uint32_t* s, int n, uint32_t ka, uint32_t krb, uint32_t kg) {
+    for (int x = 0; x < n; ++x) {
+        const uint32_t c = s[x] & 255, a = s[x] >> 24;
+        const uint32_t q = ((c * krb >> 8) & 0x00FF00FFu) | ((c * kg) & 0xFF00u) | ((a * ka << 16) & 0xFF000000u);
+        d[x] = q + scaled(d[x], 256 - (q >> 24));
+    }
+}
+
 // A row of a picture blended at full alpha: its opaque run is copied, the rest blended.
 void blendOrCopyRow(uint32_t* d, const uint32_t* s, int u, int n, const std::pair<int, int>& run) {
     const int a = std::clamp(run.first - u, 0, n), b = std::clamp(run.second - u, a, n);
@@ -308,6 +374,8 @@ void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
             blendRow(d, s, n);
         } else if (op.mod.white) {
             fadeRow(d, s, n, op.mod.ka);
+        } else if (t.shortcuts && op.rows && op.rows->grey) {
+            tintGreyRow(d, s, n, op.mod.ka, op.mod.kr << 16 | op.mod.kb, op.mod.kg);
         } else {
             tintRow(d, s, n, op.mod.ka, op.mod.kr, op.mod.kg, op.mod.kb);
         }
@@ -337,10 +405,20 @@ WIDE_ROWS void mixRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n
     for (int x = 0; x < n; ++x) d[x] = mix(r0[x], r1[x], fv);
 }
 
+// Between two opaque rows: a copy where they are alike, else the mix.
+inline void mixOrCopy(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv, bool alike) {
+    if (n <= 0) return;
+    if (fv == 0 || alike)
+        std::memcpy(d, r0, static_cast<size_t>(n) * sizeof(uint32_t));
+    else
+        mixRow(d, r0, r1, n, fv);
+}
+
 // A row of the box between two of its rows at full alpha. Where both are opaque it is the mix
-// alone, or a copy where the rows are alike; the rest is blended.
+// alone, or a copy where the rows are alike, or one colour where both rows are one colour (the
+// plate's `flat` runs, null to mix every pixel); the rest is blended.
 void lerpRowSpans(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int u, int n, uint32_t fv, const PixelRows* rows,
-                  int iv) {
+                  int iv, const std::vector<std::pair<int, int>>* flat) {
     if (!rows || iv < 0 || iv + 1 >= static_cast<int>(rows->opaque.size())) {
         lerpRowWhole(d, r0, r1, n, fv);
         return;
@@ -354,10 +432,18 @@ void lerpRowSpans(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int u, in
         return;
     }
     lerpRowWhole(d, r0, r1, a, fv);
-    if (fv == 0 || rows->sameAsNext[static_cast<size_t>(iv)])
-        std::memcpy(d + a, r0 + a, static_cast<size_t>(b - a) * sizeof(uint32_t));
-    else
-        mixRow(d + a, r0 + a, r1 + a, b - a, fv);
+    const bool alike = rows->sameAsNext[static_cast<size_t>(iv)];
+    int fa = b, fb = b;
+    if (flat) {
+        const auto& f0 = (*flat)[static_cast<size_t>(iv)];
+        const auto& f1 = (*flat)[static_cast<size_t>(iv + 1)];
+        fa = std::clamp(std::max(f0.first, f1.first) - u, a, b);
+        fb = std::clamp(std::min(f0.second, f1.second) - u, fa, b);
+        if (fb - fa < 16) fa = fb = b;
+    }
+    mixOrCopy(d + a, r0 + a, r1 + a, fa - a, fv, alike);
+    if (fb > fa) fillRow(d + fa, fb - fa, mix(r0[fa], r1[fa], fv));
+    mixOrCopy(d + fb, r0 + fb, r1 + fb, b - fb, fv, alike);
     lerpRowWhole(d + b, r0 + b, r1 + b, n - b, fv);
 }
 
@@ -371,6 +457,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
     const bool columnsWhole = m.a == 1 && m.tx == std::round(m.tx) && xa + m.tx >= 0 && xb + m.tx <= w && op.mod.white;
     if (columnsWhole) {
         const int u0 = static_cast<int>(xa + m.tx);
+        const auto* flat = t.shortcuts && op.rows ? &op.rows->flat(px, w) : nullptr;
         for (int y = ya; y < yb; ++y) {
             double v = sampledRow(m, y);
             if (v <= -1 || v >= h) continue;
@@ -382,7 +469,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
             const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w + u0 : none.data();
             const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w + u0 : none.data();
             if (op.mod.ka == 256)
-                lerpRowSpans(t.row(y) + xa, r0, r1, u0, n, fv, op.rows.get(), iv);
+                lerpRowSpans(t.row(y) + xa, r0, r1, u0, n, fv, op.rows.get(), iv, flat);
             else
                 lerpRow(t.row(y) + xa, r0, r1, n, fv, op.mod.ka);
         }
@@ -468,7 +555,7 @@ void polyRows(const Op& op, const Target& t, int ya, int yb, int xa0, int xb0) {
         int xb = std::min(xb0, static_cast<int>(std::ceil(xr - 0.5)));
         uint32_t* d = t.row(y);
         if (solid && xb > xa)
-            std::fill(d + xa, d + xb, op.colour);
+            fillRow(d + xa, xb - xa, op.colour);
         else if (!solid)
             for (int x = xa; x < xb; ++x) d[x] = over(op.colour, d[x]);
     }
@@ -484,7 +571,7 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
     auto& layer = layers[depth];
     const int n = area.x1 - area.x0;
     layer.assign(static_cast<size_t>(n) * (area.y1 - area.y0), 0);
-    Target l{layer.data(), n, area.x0, area.y0, t.skipHidden};
+    Target l{layer.data(), n, area.x0, area.y0, t.shortcuts};
     runOps(*op.group, l, area, depth + 1);
     for (int y = area.y0; y < area.y1; ++y) {
         if (op.mod.ka == 256)
@@ -514,10 +601,10 @@ bool fuseFillAndCopy(const Op& fill, const Op& op, const Target& t, const Rect& 
     for (int y = area.y0; y < area.y1; ++y) {
         uint32_t* d = t.row(y);
         if (y < r.y0 || y >= r.y1) {
-            std::fill(d + area.x0, d + area.x1, c);
+            fillRow(d + area.x0, area.x1 - area.x0, c);
             continue;
         }
-        std::fill(d + area.x0, d + r.x0, c);
+        fillRow(d + area.x0, r.x0 - area.x0, c);
         const uint32_t* s = px + static_cast<size_t>(y - op.dy) * op.w + (r.x0 - op.dx);
         if (op.mod.ka == 256)
             blendOntoRow(d + r.x0, s, r.x1 - r.x0, c);
@@ -525,7 +612,7 @@ bool fuseFillAndCopy(const Op& fill, const Op& op, const Target& t, const Rect& 
             fadeOpaqueOntoRow(d + r.x0, s, r.x1 - r.x0, op.mod.ka, scaled(c, 256 - (scaled(0xFF000000u, op.mod.ka) >> 24)));
         else
             fadeOntoRow(d + r.x0, s, r.x1 - r.x0, op.mod.ka, c);
-        std::fill(d + r.x1, d + area.x1, c);
+        fillRow(d + r.x1, area.x1 - r.x1, c);
     }
     return true;
 }
@@ -553,7 +640,7 @@ void composeArea(const std::vector<Op>& ops, const Target& t, const Rect& area, 
     size_t first = ops.size();
     while (first > 0 && !hides(ops[first - 1], area)) --first;
     if (first > 0) --first;  // the one that hides the rest is drawn
-    if (splits > 0 && t.skipHidden)
+    if (splits > 0 && t.shortcuts)
         for (size_t k = ops.size(); k-- > first + 1;) {
             const Rect c = ops[k].core.cut(area);
             if (c.area() < kLeastHidden) continue;
@@ -564,7 +651,7 @@ void composeArea(const std::vector<Op>& ops, const Target& t, const Rect& area, 
                 if (!r.empty()) composeArea(ops, t, r, depth, splits - 1);
             return;
         }
-    if (!t.skipHidden) first = 0;
+    if (!t.shortcuts) first = 0;
     if (first + 1 < ops.size() && fuseFillAndCopy(ops[first], ops[first + 1], t, area)) first += 2;
     drawOps(ops, first, t, area, depth);
 }
@@ -575,13 +662,13 @@ void runOps(const std::vector<Op>& ops, const Target& t, const Rect& area, int d
 
 class SoftCanvas : public Canvas {
 public:
-    SoftCanvas(SDL_Window* window, SDL_Surface* target, int threads, bool skipHidden = true,
+    SoftCanvas(SDL_Window* window, SDL_Surface* target, int threads, bool shortcuts = true,
                std::unique_ptr<X11Frame> frame = nullptr)
         : window_(window),
           target_(target),
           shared_(std::move(frame)),
           workers_(threads > 0 ? threads : defaultThreads()),
-          skipHidden_(skipHidden) {}
+          shortcuts_(shortcuts) {}
 
     const char* name() const override { return shared_ ? "orrowen-software-xshm" : "orrowen-software"; }
     bool software() const override { return true; }
@@ -603,16 +690,16 @@ public:
         }
         // The picture's memory is written once, not first cleared (a background is megabytes).
         auto px = std::make_shared<Pixels>(static_cast<size_t>(s->w) * s->h);
-        bool opaque = true;
+        std::vector<uint8_t> rowOpaque(static_cast<size_t>(s->h));
         SDL_LockSurface(s);
         for (int y = 0; y < s->h; ++y) {
             auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
-            opaque &= premultiplyRow(row, px->data() + static_cast<size_t>(y) * s->w, s->w, s->format);
+            rowOpaque[static_cast<size_t>(y)] = premultiplyRow(row, px->data() + static_cast<size_t>(y) * s->w, s->w, s->format);
         }
         SDL_UnlockSurface(s);
         const int w = s->w, h = s->h;
         if (s != src) SDL_FreeSurface(s);
-        return imageOf(std::move(px), w, h, opaque);
+        return imageOf(std::move(px), w, h, rowOpaque);
     }
     // A picture read back from the disk is taken as it is and made premultiplied where it lies:
     // no second picture's worth of memory, and no copy.
@@ -621,18 +708,16 @@ public:
                           s->pitch == s->w * 4 && memory->data() == s->pixels &&
                           memory->size() == static_cast<size_t>(s->w) * s->h;
         if (!ours) return upload(s);
-        bool opaque = true;
-        for (int y = 0; y < s->h; ++y) {
-            uint32_t* row = memory->data() + static_cast<size_t>(y) * s->w;
-            opaque &= premultiplyRow(row, row, s->w, s->format);
-        }
-        return imageOf(std::move(memory), s->w, s->h, opaque);
+        std::vector<uint8_t> rowOpaque(static_cast<size_t>(s->h));
+        for (int y = 0; y < s->h; ++y)
+            rowOpaque[static_cast<size_t>(y)] = premultiplyRowInPlace(memory->data() + static_cast<size_t>(y) * s->w, s->w);
+        return imageOf(std::move(memory), s->w, s->h, rowOpaque);
     }
-    static std::unique_ptr<CanvasImage> imageOf(std::shared_ptr<Pixels> px, int w, int h, bool opaque) {
+    static std::unique_ptr<CanvasImage> imageOf(std::shared_ptr<Pixels> px, int w, int h, const std::vector<uint8_t>& rowOpaque) {
         auto img = std::make_unique<CanvasImage>();
         img->w = w, img->h = h;
-        img->opaque = opaque;
-        img->rows = rowsOf(px->data(), w, h);
+        img->opaque = std::all_of(rowOpaque.begin(), rowOpaque.end(), [](uint8_t o) { return o != 0; });
+        img->rows = rowsOf(px->data(), w, h, &rowOpaque);
         img->pixels = std::move(px);
         return img;
     }
@@ -799,7 +884,7 @@ public:
             spare_.resize(static_cast<size_t>(W) * H);
             t = Target{spare_.data(), W};
         }
-        t.skipHidden = skipHidden_;
+        t.shortcuts = shortcuts_;
         // The damage in bands of rows, four for each thread that takes part. A thread is woken
         // for each 2.6 million pixels: up to a whole 1080p frame is composed by the drawing thread
         // alone (about 2 ms), as each thread woken costs more CPU than it saves in time; a 4K
@@ -973,7 +1058,7 @@ private:
     SDL_Surface* lastSurface_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     bool whole_ = true;
-    bool skipHidden_ = true;
+    bool shortcuts_ = true;
 };
 
 }  // namespace
@@ -984,8 +1069,8 @@ std::unique_ptr<Canvas> windowCanvas(SDL_Window* window, int threads) {
     return std::make_unique<SoftCanvas>(window, nullptr, threads, true, std::move(frame));
 }
 
-std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads, bool skipHidden) {
-    return std::make_unique<SoftCanvas>(nullptr, target, threads, skipHidden);
+std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads, bool shortcuts) {
+    return std::make_unique<SoftCanvas>(nullptr, target, threads, shortcuts);
 }
 
 }  // namespace sdl

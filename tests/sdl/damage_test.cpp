@@ -60,7 +60,7 @@ protected:
                 if (!renderers[k]) return false;
                 canvases[k] = sdl::rendererCanvas(renderers[k]);
             } else {
-                canvases[k] = sdl::surfaceCanvas(surfaces[k], 3, /*skipHidden=*/k == 0);
+                canvases[k] = sdl::surfaceCanvas(surfaces[k], 3, /*shortcuts=*/k == 0);
             }
             if (!canvases[k]) return false;
             glyphs[k] = std::make_unique<sdl::GlyphCache>(*canvases[k], face.value_or(sdl::FontFace{}), std::nullopt);
