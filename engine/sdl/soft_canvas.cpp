@@ -1005,7 +1005,9 @@ private:
         op.w = w, op.h = h;
         op.inv = Affine{double(dw) / w, 0, 0, double(dh) / h, 0, 0}.inverse();
         op.x1 = dw, op.y1 = dh;
-        stretchRows(op, Target{out->data(), dw}, 0, dh, 0, dw);  // over nothing: the sampled pixels themselves
+        Target into{out->data(), dw};
+        into.shortcuts = shortcuts_;
+        stretchRows(op, into, 0, dh, 0, dw);  // over nothing: the sampled pixels themselves
         return &(resampled_[key] = Resample{src, out, rowsOf(out->data(), dw, dh), frame_});
     }
 
