@@ -269,8 +269,8 @@ struct Target {
     uint32_t* base;
     int pitch;       // in pixels
     int ox = 0, oy = 0;  // the pixel at base
-    // What opaque pictures cover is left out, and rows of one colour are filled, not mixed (only
-    // tests compose the plain way, to compare).
+    // What opaque pictures cover is left out, rows of one colour are filled, not mixed, and glyphs
+    // are tinted with fewer multiplies (only tests compose the plain way, to compare).
     bool shortcuts = true;
     uint32_t* row(int y) const { return base + static_cast<ptrdiff_t>(y - oy) * pitch - ox; }
 };
