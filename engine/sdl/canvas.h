@@ -91,8 +91,8 @@ std::unique_ptr<Canvas> openCanvas(SDL_Window* window, std::string& why);
 // A canvas on an SDL renderer the caller owns.
 std::unique_ptr<Canvas> rendererCanvas(SDL_Renderer* r);
 // The software compositor drawing into a surface the caller owns (32-bit, XRGB or ARGB). With
-// `shortcuts` false it composes the plain way: even what an opaque picture covers, every pixel of a
-// run of one colour, and each glyph tinted channel by channel (for tests to compare with).
+// `shortcuts` false it composes the plain way: even what an opaque picture covers, and every pixel
+// of a run of one colour mixed (for tests to compare with).
 std::unique_ptr<Canvas> surfaceCanvas(SDL_Surface* target, int threads = 0, bool shortcuts = true);
 
 }  // namespace sdl

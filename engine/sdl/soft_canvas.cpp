@@ -2,9 +2,11 @@
 
 #include "band_workers.h"
 #include "damage.h"
+#include "row_loops.h"
 #include "x11_frame.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,7 +27,6 @@ struct PixelRows {
     std::vector<std::pair<int, int>> opaque;  // each row's longest run of opaque pixels, [first, end)
     std::vector<uint8_t> sameAsNext;          // the next row holds the same pixels
     Rect core;
-    bool grey = false;  // every pixel's three colours are alike (a glyph: white at its coverage)
 
     // Each row's longest run of one pixel value, [first, end): where the dialogue box's plate is
     // one colour across, a row mixed from two of its rows is one colour too. Found the first time
@@ -55,35 +56,9 @@ private:
 
 namespace {
 
-// ---------------------------------------------------------------- pixels
-// Premultiplied 0xAARRGGBB. Weights run 0..256 so that 255 means "all of it".
+// ---------------------------------------------------------------- pixels (row_loops.h)
 
-inline uint32_t weight(uint32_t v) { return v + (v >> 7); }
-
-// Every channel times k / 256, two channels per multiply.
-inline uint32_t scaled(uint32_t p, uint32_t k) {
-    uint32_t rb = ((p & 0x00FF00FFu) * k >> 8) & 0x00FF00FFu;
-    uint32_t ag = (((p >> 8) & 0x00FF00FFu) * k) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// Source over destination. Cannot carry into the next channel: a premultiplied channel is at most
-// its alpha, and what is left of the destination at most 255 minus it.
-inline uint32_t over(uint32_t s, uint32_t d) { return s + scaled(d, 256 - (s >> 24)); }
-
-// a and b mixed in the proportion (256 - f) : f, exactly: two pixels alike give the same, two
-// opaque ones an opaque one. Cannot carry: each channel's two products add up to at most 255 * 256.
-inline uint32_t mix(uint32_t a, uint32_t b, uint32_t f) {
-    uint32_t rb = (((a & 0x00FF00FFu) * (256 - f) + (b & 0x00FF00FFu) * f) >> 8) & 0x00FF00FFu;
-    uint32_t ag = (((a >> 8) & 0x00FF00FFu) * (256 - f) + ((b >> 8) & 0x00FF00FFu) * f) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// One straight-alpha pixel's channels as a premultiplied ARGB pixel.
-inline uint32_t premultiplied(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-    const uint32_t k = weight(a);
-    return (a << 24) | ((r * k >> 8) << 16) | ((g * k >> 8) << 8) | (b * k >> 8);
-}
+using sdl::premultiplied;
 inline uint32_t premultiplied(SDL_Color c) { return premultiplied(c.a, c.r, c.g, c.b); }
 
 // A colour and alpha multiplier for a premultiplied pixel.
@@ -99,8 +74,7 @@ struct Mod {
     }
     uint32_t apply(uint32_t p) const {
         if (white) return ka == 256 ? p : scaled(p, ka);
-        return (((p >> 24) * ka >> 8) << 24) | ((((p >> 16) & 255) * kr >> 8) << 16) |
-               ((((p >> 8) & 255) * kg >> 8) << 8) | ((p & 255) * kb >> 8);
+        return tinted(p, ka, kr, kg, kb);
     }
 };
 
@@ -125,29 +99,6 @@ struct Op {
     Rect core;           // where it sets every pixel whatever was below
     Rect area() const { return Rect{x0, y0, x1, y1}; }
 };
-
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-#define WIDE_ROWS __attribute__((target_clones("avx2", "default")))
-#else
-#define WIDE_ROWS
-#endif
-
-// A row of straight-alpha ARGB made premultiplied where it lies, without a branch (an opaque pixel
-// comes out as it was); false when a pixel of it is not opaque.
-WIDE_ROWS bool premultiplyRowInPlace(uint32_t* p, int n) {
-    uint32_t all = 0xFF000000u;
-    for (int x = 0; x < n; ++x) {
-        const uint32_t q = p[x], a = q >> 24;
-        all &= q;
-        p[x] = (a << 24) | (scaled(q, weight(a)) & 0x00FFFFFFu);
-    }
-    return all == 0xFF000000u;
-}
-
-// One colour over n pixels, eight to a store where the processor has AVX2.
-WIDE_ROWS void fillRow(uint32_t* d, int n, uint32_t c) {
-    for (int x = 0; x < n; ++x) d[x] = c;
-}
 
 // The first pixel from x on that is not opaque (n when there is none), eight at a time.
 inline int opaqueUntil(const uint32_t* row, int x, int n) {
@@ -178,10 +129,8 @@ std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h, const 
     auto r = std::make_shared<PixelRows>();
     r->opaque.resize(static_cast<size_t>(h));
     r->sameAsNext.assign(static_cast<size_t>(h), 0);
-    bool grey = true;
     for (int y = 0; y < h; ++y) {
         const uint32_t* row = px + static_cast<size_t>(y) * w;
-        for (int x = 0; grey && x < w; ++x) grey = (row[x] & 0xFFFFFFu) == (row[x] & 255) * 0x010101u;
         if (y + 1 < h) r->sameAsNext[static_cast<size_t>(y)] = std::memcmp(row, row + w, static_cast<size_t>(w) * 4) == 0;
         if (rowOpaque && (*rowOpaque)[static_cast<size_t>(y)]) {
             r->opaque[static_cast<size_t>(y)] = {0, w};
@@ -199,7 +148,6 @@ std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h, const 
         }
         r->opaque[static_cast<size_t>(y)] = {best0, best1};
     }
-    r->grey = grey && w > 0 && h > 0;
     // The opaque rectangle: a row's opaque run grown up and down as far as the rows hold it, from
     // a few rows, the largest kept.
     for (int seed : {h / 2, h / 4, 3 * h / 4, h / 8, 7 * h / 8}) {
@@ -269,8 +217,8 @@ struct Target {
     uint32_t* base;
     int pitch;       // in pixels
     int ox = 0, oy = 0;  // the pixel at base
-    // What opaque pictures cover is left out, rows of one colour are filled, not mixed, and glyphs
-    // are tinted with fewer multiplies (only tests compose the plain way, to compare).
+    // What opaque pictures cover is left out, and rows of one colour are filled, not mixed (only
+    // tests compose the plain way, to compare).
     bool shortcuts = true;
     uint32_t* row(int y) const { return base + static_cast<ptrdiff_t>(y - oy) * pitch - ox; }
 };
@@ -286,62 +234,6 @@ void fillRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
             fillRow(d + xa, xb - xa, op.colour);
         else
             for (int x = xa; x < xb; ++x) d[x] = over(op.colour, d[x]);
-    }
-}
-
-// The row loops of a copy, without branches so that the compiler can work on several pixels at
-// once (and built a second time for AVX2, picked at start-up where the processor has it; not
-// under the sanitizers, whose runtime is not up yet when the choice is made; WIDE_ROWS above).
-// Blending a transparent pixel leaves the destination as it was, an opaque one replaces it.
-
-WIDE_ROWS void blendRow(uint32_t* d, const uint32_t* s, int n) {
-    for (int x = 0; x < n; ++x) d[x] = s[x] + scaled(d[x], 256 - (s[x] >> 24));
-}
-
-WIDE_ROWS void fadeRow(uint32_t* d, const uint32_t* s, int n, uint32_t k) {
-    for (int x = 0; x < n; ++x) {
-        uint32_t p = scaled(s[x], k);
-        d[x] = p + scaled(d[x], 256 - (p >> 24));
-    }
-}
-
-// The same two over a solid colour that fills the destination: what it holds need not be read.
-WIDE_ROWS void blendOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t c) {
-    for (int x = 0; x < n; ++x) d[x] = s[x] + scaled(c, 256 - (s[x] >> 24));
-}
-
-WIDE_ROWS void fadeOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t k, uint32_t c) {
-    for (int x = 0; x < n; ++x) {
-        uint32_t p = scaled(s[x], k);
-        d[x] = p + scaled(c, 256 - (p >> 24));
-    }
-}
-
-// An opaque picture faded onto a colour (a background fading in or out over the black): every
-// pixel fades to the same alpha, so what is left of the colour is the same for all of them.
-WIDE_ROWS void fadeOpaqueOntoRow(uint32_t* d, const uint32_t* s, int n, uint32_t k, uint32_t left) {
-    for (int x = 0; x < n; ++x) d[x] = scaled(s[x], k) + left;
-}
-
-// A picture in another colour (text: white glyphs drawn in the field's colour), over the target.
-// A transparent pixel comes out as the target was, with no branch to skip it.
-WIDE_ROWS void tintRow(uint32_t* d, const uint32_t* s, int n, uint32_t ka, uint32_t kr, uint32_t kg, uint32_t kb) {
-    for (int x = 0; x < n; ++x) {
-        uint32_t p = s[x];
-        uint32_t q = (((p >> 24) * ka >> 8) << 24) | ((((p >> 16) & 255) * kr >> 8) << 16) |
-                     ((((p >> 8) & 255) * kg >> 8) << 8) | ((p & 255) * kb >> 8);
-        d[x] = q + scaled(d[x], 256 - (q >> 24));
-    }
-}
-
-// The same for a picture whose three colours are alike in every pixel (a glyph): red and blue come
-// out of one multiply, `krb` holding their multipliers as (kr << 16 | kb) (each product is below
-// 65536, so neither carries into the other).
-WIDE_ROWS void tintGreyRow(uint32_t* d, const uint32_t* s, int n, uint32_t ka, uint32_t krb, uint32_t kg) {
-    for (int x = 0; x < n; ++x) {
-        const uint32_t c = s[x] & 255, a = s[x] >> 24;
-        const uint32_t q = ((c * krb >> 8) & 0x00FF00FFu) | ((c * kg) & 0xFF00u) | ((a * ka << 16) & 0xFF000000u);
-        d[x] = q + scaled(d[x], 256 - (q >> 24));
     }
 }
 
@@ -374,35 +266,10 @@ void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
             blendRow(d, s, n);
         } else if (op.mod.white) {
             fadeRow(d, s, n, op.mod.ka);
-        } else if (t.shortcuts && op.rows && op.rows->grey) {
-            tintGreyRow(d, s, n, op.mod.ka, op.mod.kr << 16 | op.mod.kb, op.mod.kg);
         } else {
             tintRow(d, s, n, op.mod.ka, op.mod.kr, op.mod.kg, op.mod.kb);
         }
     }
-}
-
-// A row of a picture stretched only downwards: between two of its rows, then over the target (at
-// alpha k / 256). The same arithmetic as the bilinear sampling below, where every column falls on
-// a texel of its own.
-WIDE_ROWS void lerpRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv, uint32_t k) {
-    for (int x = 0; x < n; ++x) {
-        uint32_t p = scaled(mix(r0[x], r1[x], fv), k);
-        d[x] = p + scaled(d[x], 256 - (p >> 24));
-    }
-}
-
-// The same at full alpha (the dialogue box opening at each line): scaled(p, 256) is p.
-WIDE_ROWS void lerpRowWhole(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv) {
-    for (int x = 0; x < n; ++x) {
-        uint32_t p = mix(r0[x], r1[x], fv);
-        d[x] = p + scaled(d[x], 256 - (p >> 24));
-    }
-}
-
-// The same between two opaque rows: what comes out is opaque, so what was below is not read.
-WIDE_ROWS void mixRow(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int n, uint32_t fv) {
-    for (int x = 0; x < n; ++x) d[x] = mix(r0[x], r1[x], fv);
 }
 
 // Between two opaque rows: a copy where they are alike, else the mix.
@@ -442,9 +309,37 @@ void lerpRowSpans(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int u, in
         if (fb - fa < 16) fa = fb = b;
     }
     mixOrCopy(d + a, r0 + a, r1 + a, fa - a, fv, alike);
-    if (fb > fa) fillRow(d + fa, fb - fa, mix(r0[fa], r1[fa], fv));
+    if (fb > fa) refillRow(d + fa, fb - fa, mix(r0[fa], r1[fa], fv));
     mixOrCopy(d + fb, r0 + fb, r1 + fb, b - fb, fv, alike);
     lerpRowWhole(d + b, r0 + b, r1 + b, n - b, fv);
+}
+
+// An upright picture stretched pixel by pixel: the four texels around where each pixel samples,
+// mixed across and then down (the plain way, for tests to compare with). `left`, `right` and `fu`
+// tell, for each column from xa on, its two texels (or -1) and the fraction towards the right one.
+void stretchEachPixel(const Op& op, const Target& t, int ya, int yb, int xa, const std::vector<int>& left,
+                      const std::vector<int>& right, const std::vector<uint32_t>& fu) {
+    const uint32_t* px = op.pixels->data();
+    const int w = op.w, h = op.h, n = static_cast<int>(left.size());
+    for (int y = ya; y < yb; ++y) {
+        double v = sampledRow(op.inv, y);
+        if (v <= -1 || v >= h) continue;
+        int iv = static_cast<int>(v + 1) - 1;
+        uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
+        const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w : nullptr;
+        const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w : nullptr;
+        uint32_t* d = t.row(y) + xa;
+        for (int k = 0; k < n; ++k) {
+            int i0 = left[k], i1 = right[k];
+            if (i0 < 0 && i1 < 0) continue;
+            uint32_t a0 = r0 && i0 >= 0 ? r0[i0] : 0, b0 = r0 && i1 >= 0 ? r0[i1] : 0;
+            uint32_t a1 = r1 && i0 >= 0 ? r1[i0] : 0, b1 = r1 && i1 >= 0 ? r1[i1] : 0;
+            if (!(a0 | b0 | a1 | b1)) continue;
+            uint32_t p = mix(mix(a0, b0, fu[k]), mix(a1, b1, fu[k]), fv);
+            if (!(p >> 24)) continue;
+            d[k] = over(op.mod.apply(p), d[k]);
+        }
+    }
 }
 
 // An upright picture drawn larger or smaller: where each column samples is the same on every row,
@@ -488,24 +383,51 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
         left[k] = iu >= 0 ? iu : -1;
         right[k] = iu + 1 < w ? iu + 1 : -1;
     }
+    if (!t.shortcuts) {
+        stretchEachPixel(op, t, ya, yb, xa, left, right, fu);
+        return;
+    }
+    // Each row of the picture that the band samples is stretched across once, into one of two
+    // rows kept from target row to target row (a portrait drawn a little smaller samples most of
+    // its rows twice running); two of them are then mixed into the target eight pixels at a time.
+    // A pixel comes out as stretchEachPixel's: mixed across, then down, and a transparent one
+    // leaves the target as it was.
+    thread_local std::vector<uint32_t> upper, lower;
+    upper.resize(static_cast<size_t>(n)), lower.resize(static_cast<size_t>(n));
+    int upperRow = INT_MIN, lowerRow = INT_MIN;  // the picture rows they hold
+    auto across = [&](int iv, std::vector<uint32_t>& out) {
+        if (iv < 0 || iv >= h) {
+            std::fill(out.begin(), out.end(), 0u);
+            return;
+        }
+        const uint32_t* r = px + static_cast<size_t>(iv) * w;
+        for (int k = 0; k < n; ++k) out[k] = mix(left[k] >= 0 ? r[left[k]] : 0u, right[k] >= 0 ? r[right[k]] : 0u, fu[k]);
+    };
     for (int y = ya; y < yb; ++y) {
         double v = sampledRow(m, y);
         if (v <= -1 || v >= h) continue;
         int iv = static_cast<int>(v + 1) - 1;
         uint32_t fv = static_cast<uint32_t>((v - iv) * 256);
-        const uint32_t* r0 = iv >= 0 ? px + static_cast<size_t>(iv) * w : nullptr;
-        const uint32_t* r1 = iv + 1 < h ? px + static_cast<size_t>(iv + 1) * w : nullptr;
-        uint32_t* d = t.row(y) + xa;
-        for (int k = 0; k < n; ++k) {
-            int i0 = left[k], i1 = right[k];
-            if (i0 < 0 && i1 < 0) continue;
-            uint32_t a0 = r0 && i0 >= 0 ? r0[i0] : 0, b0 = r0 && i1 >= 0 ? r0[i1] : 0;
-            uint32_t a1 = r1 && i0 >= 0 ? r1[i0] : 0, b1 = r1 && i1 >= 0 ? r1[i1] : 0;
-            if (!(a0 | b0 | a1 | b1)) continue;
-            uint32_t p = mix(mix(a0, b0, fu[k]), mix(a1, b1, fu[k]), fv);
-            if (!(p >> 24)) continue;
-            d[k] = over(op.mod.apply(p), d[k]);
+        if (upperRow != iv) {
+            if (lowerRow == iv) {
+                upper.swap(lower);
+                upperRow = iv, lowerRow = INT_MIN;
+            } else {
+                across(iv, upper);
+                upperRow = iv;
+            }
         }
+        if (lowerRow != iv + 1) {
+            across(iv + 1, lower);
+            lowerRow = iv + 1;
+        }
+        uint32_t* d = t.row(y) + xa;
+        if (op.mod.white && op.mod.ka == 256)
+            lerpRowWhole(d, upper.data(), lower.data(), n, fv);
+        else if (op.mod.white)
+            lerpRow(d, upper.data(), lower.data(), n, fv, op.mod.ka);
+        else
+            for (int k = 0; k < n; ++k) d[k] = over(op.mod.apply(mix(upper[k], lower[k], fv)), d[k]);
     }
 }
 
