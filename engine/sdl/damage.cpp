@@ -71,6 +71,20 @@ std::vector<Rect> disjoint(std::vector<Rect> rects, size_t most) {
             }
             rects.swap(out);
         }
+        // Two that meet along a whole side are one rectangle, exactly (strips of a band of rows).
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < rects.size() && !merged; ++i)
+                for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                    const Rect &a = rects[i], &b = rects[j];
+                    const bool above = a.x0 == b.x0 && a.x1 == b.x1 && (a.y1 == b.y0 || b.y1 == a.y0);
+                    const bool beside = a.y0 == b.y0 && a.y1 == b.y1 && (a.x1 == b.x0 || b.x1 == a.x0);
+                    if (!above && !beside) continue;
+                    rects[i] = a.joined(b);
+                    rects.erase(rects.begin() + static_cast<long>(j));
+                    merged = true;
+                }
+        }
         if (rects.size() <= most) return rects;
         size_t bi = 0, bj = 1;
         long best = -1;

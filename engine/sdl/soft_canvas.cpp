@@ -32,26 +32,59 @@ struct PixelRows {
     // one colour across, a row mixed from two of its rows is one colour too. Found the first time
     // the picture is stretched (few pictures ever are), once whichever thread asks first.
     const std::vector<std::pair<int, int>>& flat(const uint32_t* px, int w) const {
-        std::call_once(flatOnce_, [&] {
-            flat_.resize(opaque.size());
-            for (size_t y = 0; y < flat_.size(); ++y) {
-                const uint32_t* row = px + y * static_cast<size_t>(w);
-                int best0 = 0, best1 = 0;
-                for (int x = 0; x < w;) {
-                    const int from = x;
-                    const uint32_t v = row[x];
-                    while (x < w && row[x] == v) ++x;
-                    if (x - from > best1 - best0) best0 = from, best1 = x;
-                }
-                flat_[y] = {best0, best1};
-            }
-        });
+        std::call_once(flatOnce_, [&] { findFlat(px, w); });
         return flat_;
+    }
+    // The most pixels of consecutive rows that are one opaque colour across the same columns (the
+    // plate's middle, between its gradients): stretched downwards, every row mixed from two of
+    // them is that colour there, whatever the stretch.
+    struct Block {
+        Rect r;
+        uint32_t colour = 0;
+    };
+    const Block& block(const uint32_t* px, int w) const {
+        flat(px, w);
+        return block_;
     }
 
 private:
+    void findFlat(const uint32_t* px, int w) const {
+        flat_.resize(opaque.size());
+        for (size_t y = 0; y < flat_.size(); ++y) {
+            const uint32_t* row = px + y * static_cast<size_t>(w);
+            int best0 = 0, best1 = 0;
+            for (int x = 0; x < w;) {
+                const int from = x;
+                const uint32_t v = row[x];
+                while (x < w && row[x] == v) ++x;
+                if (x - from > best1 - best0) best0 = from, best1 = x;
+            }
+            flat_[y] = {best0, best1};
+        }
+        // Runs of rows of one opaque colour, each narrowed to the columns all of its rows share
+        // (at least half the width); the largest is kept.
+        const int h = static_cast<int>(flat_.size());
+        for (int y0 = 0; y0 < h;) {
+            auto [a, b] = flat_[static_cast<size_t>(y0)];
+            const uint32_t c = px[static_cast<size_t>(y0) * w + a];
+            if (b - a < w / 2 || (c >> 24) != 255) {
+                ++y0;
+                continue;
+            }
+            int y1 = y0 + 1;
+            for (; y1 < h; ++y1) {
+                auto [a1, b1] = flat_[static_cast<size_t>(y1)];
+                const int na = std::max(a, a1), nb = std::min(b, b1);
+                if (nb - na < w / 2 || px[static_cast<size_t>(y1) * w + na] != c) break;
+                a = na, b = nb;
+            }
+            if (Rect r{a, y0, b, y1}; r.area() > block_.r.area()) block_ = Block{r, c};
+            y0 = y1;
+        }
+    }
     mutable std::once_flag flatOnce_;
     mutable std::vector<std::pair<int, int>> flat_;
+    mutable Block block_;
 };
 
 namespace {
@@ -90,6 +123,7 @@ struct Op {
     Mod mod;
     bool blend = true;
     bool opaque = false;  // Copy, Warp: every pixel of the image is
+    bool stretched = false;  // Copy: of a stretch kept from the last frames
     int dx = 0, dy = 0;  // Copy: where the image's first pixel lands
     Affine inv;          // Warp: target pixel to image pixel
     std::vector<SDL_FPoint> points;  // Poly
@@ -503,6 +537,51 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
     }
 }
 
+// What an operation draws, for the damage: its area under its key. But a picture with a block of
+// one colour (the dialogue box's plate, between its gradients) stretched downwards at full alpha
+// draws that colour across the same columns on every row that samples only the block, whatever
+// the stretch: those rows are told in strips of a fixed grid of the window, each under a key of
+// the colour, the columns and the strip alone, so that where the next frame's stretch (the box
+// opening a little further) has such a strip too, it is not composed again. The rest is told in
+// pieces that never reach over a strip, so that joining them never covers one.
+void describe(const Op& op, std::vector<Drawn>& drawn) {
+    constexpr int kStrip = 4;  // rows
+    const Rect all = op.area();
+    const Affine& m = op.inv;
+    const bool plain = op.rows && op.mod.white && op.mod.ka == 256;
+    const bool down = plain && op.kind == Op::Warp && m.a == 1 && m.b == 0 && m.c == 0 && m.d > 0 && m.tx == std::round(m.tx) &&
+                      all.x0 + m.tx >= 0 && all.x1 + m.tx <= op.w;
+    // The same stretch kept from the last frames and copied (the box at the height it has come to).
+    const bool kept = plain && op.kind == Op::Copy && op.stretched;
+    const PixelRows::Block* b = down || kept ? &op.rows->block(op.pixels->data(), op.w) : nullptr;
+    int ya = all.y1, yb = all.y0;  // the rows that sample only the block
+    if (down)
+        for (int y = all.y0; y < all.y1; ++y) {
+            const double v = sampledRow(m, y);
+            const int iv = static_cast<int>(v + 1) - 1;
+            if (v <= -1 || iv < b->r.y0 || iv + 1 >= b->r.y1) continue;
+            ya = std::min(ya, y), yb = std::max(yb, y + 1);
+        }
+    if (kept) ya = std::max(all.y0, b->r.y0 + op.dy), yb = std::min(all.y1, b->r.y1 + op.dy);
+    const int tx = down ? static_cast<int>(m.tx) : kept ? -op.dx : 0;
+    const int x0 = b ? std::max(all.x0, b->r.x0 - tx) : 0, x1 = b ? std::min(all.x1, b->r.x1 - tx) : 0;
+    const int s0 = (ya + kStrip - 1) / kStrip, s1 = yb / kStrip;  // whole strips within them
+    if (!b || s1 <= s0 || x1 - x0 < 16) {
+        drawn.push_back(Drawn{op.key, all});
+        return;
+    }
+    drawn.push_back(Drawn{op.key, Rect{all.x0, all.y0, all.x1, s0 * kStrip}});
+    for (int s = s0; s < s1; ++s) {
+        const int r0 = s * kStrip, r1 = r0 + kStrip;
+        KeyMix k;
+        k.add(uint64_t(0x5A1DB10Cull)).add(uint64_t(b->colour) << 32 | uint32_t(s)).add(uint64_t(x0) << 32 | uint32_t(x1));
+        drawn.push_back(Drawn{k.value(), Rect{x0, r0, x1, r1}});
+        if (x0 > all.x0) drawn.push_back(Drawn{op.key, Rect{all.x0, r0, x0, r1}});
+        if (x1 < all.x1) drawn.push_back(Drawn{op.key, Rect{x1, r0, all.x1, r1}});
+    }
+    drawn.push_back(Drawn{op.key, Rect{all.x0, s1 * kStrip, all.x1, all.y1}});
+}
+
 // Whether the operation sets every pixel of `area` whatever was there: what comes before it there
 // need not be composed.
 bool hides(const Op& op, const Rect& area) {
@@ -692,6 +771,7 @@ public:
                 op.rows = kept->rows;
                 op.pixels = kept->pixels;
                 op.opaque = false;  // its resampled edges are soft
+                op.stretched = true;
                 op.w = dw, op.h = dh;
                 op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
                 op.blend = true;
@@ -778,7 +858,7 @@ public:
         // are then not the last frame's), or so much changed that the whole is as cheap.
         std::vector<Drawn> drawn;
         drawn.reserve(ops_.size());
-        for (const Op& op : ops_) drawn.push_back(Drawn{op.key, op.area()});
+        for (const Op& op : ops_) describe(op, drawn);
         bool whole = whole_ || s != lastSurface_ || W != lastW_ || H != lastH_ || (!direct && spare_.empty());
         std::vector<Rect> damage = frameDamage(drawn_, drawn, whole, W, H);
         // ORROWEN_DAMAGE_LOG=FILE: each frame's damage, for working on the compositor.

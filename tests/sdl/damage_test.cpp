@@ -245,6 +245,15 @@ TEST(Damage, WhatEitherFrameDrewAloneOrInAnotherOrder) {
         int x = rng() % 900, y = rng() % 500;
         many.push_back({x, y, x + 1 + int(rng() % 120), y + 1 + int(rng() % 60)});
     }
+    // Strips that meet along a whole side (a band of the box's rows, four at a time) come out as
+    // one rectangle, and nothing that only touches them is joined to them.
+    const std::vector<Rect> strips = {{10, 40, 90, 44}, {10, 44, 90, 48}, {10, 48, 90, 52}, {90, 40, 95, 52}, {10, 52, 50, 60}};
+    auto joined = sdl::disjoint(strips);
+    std::vector<std::array<int, 4>> j;
+    for (auto& r : joined) j.push_back({r.x0, r.y0, r.x1, r.y1});
+    std::sort(j.begin(), j.end());
+    EXPECT_EQ(j, (std::vector<std::array<int, 4>>{{10, 40, 95, 52}, {10, 52, 50, 60}}));
+
     auto out = sdl::disjoint(many);
     EXPECT_LE(out.size(), 24u);
     for (size_t i = 0; i < out.size(); ++i)
