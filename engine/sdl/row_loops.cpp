@@ -80,20 +80,6 @@ WIDE_ROWS void fillRow(uint32_t* d, int n, uint32_t c) {
     for (int x = 0; x < n; ++x) d[x] = c;
 }
 
-WIDE_ROWS void refillRow(uint32_t* d, int n, uint32_t c) {
-    int x = 0;
-#if EIGHT_AT_ONCE
-    const Px cc = Px{} + c;
-    const uint64_t c2 = uint64_t(c) << 32 | c;
-    for (; x + 8 <= n; x += 8) {
-        uint64_t q[4];
-        std::memcpy(q, d + x, sizeof q);
-        if ((q[0] ^ c2) | (q[1] ^ c2) | (q[2] ^ c2) | (q[3] ^ c2)) store(d + x, cc);
-    }
-#endif
-    for (; x < n; ++x) d[x] = c;
-}
-
 WIDE_ROWS void blendRow(uint32_t* d, const uint32_t* s, int n) {
     int x = 0;
 #if EIGHT_AT_ONCE

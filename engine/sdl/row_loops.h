@@ -47,11 +47,6 @@ bool premultiplyRowInPlace(uint32_t* p, int n);
 
 // One colour over n pixels.
 void fillRow(uint32_t* d, int n, uint32_t c);
-// The same, writing only the eights of pixels that do not hold it already: the dialogue box's
-// plate opening is one colour across most of its rows, where the last frame mostly left that
-// colour too, and reading a pixel costs less than writing it (the window's frame is shared with
-// the X server, which has just read it).
-void refillRow(uint32_t* d, int n, uint32_t c);
 
 // d = over(s, d): a picture blended at full alpha.
 void blendRow(uint32_t* d, const uint32_t* s, int n);

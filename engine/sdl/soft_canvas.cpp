@@ -343,7 +343,7 @@ void lerpRowSpans(uint32_t* d, const uint32_t* r0, const uint32_t* r1, int u, in
         if (fb - fa < 16) fa = fb = b;
     }
     mixOrCopy(d + a, r0 + a, r1 + a, fa - a, fv, alike);
-    if (fb > fa) refillRow(d + fa, fb - fa, mix(r0[fa], r1[fa], fv));
+    if (fb > fa) fillRow(d + fa, fb - fa, mix(r0[fa], r1[fa], fv));
     mixOrCopy(d + fb, r0 + fb, r1 + fb, b - fb, fv, alike);
     lerpRowWhole(d + b, r0 + b, r1 + b, n - b, fv);
 }

@@ -74,15 +74,6 @@ const std::vector<Case>& cases() {
          [](uint32_t, uint32_t s, uint32_t t, uint32_t k) { return mix(s, t, k); }},
         {"fill", false, [](uint32_t* d, const uint32_t*, const uint32_t*, int n, uint32_t k) { fillRow(d, n, k * 0x01010101u); },
          [](uint32_t, uint32_t, uint32_t, uint32_t k) { return k * 0x01010101u; }},
-        // Over a row that holds the colour already but for every seventh pixel: an eight of
-        // pixels that differs in any one place must be written.
-        {"refill", false,
-         [](uint32_t* d, const uint32_t*, const uint32_t*, int n, uint32_t k) {
-             for (int x = 0; x < n; ++x)
-                 if (x % 7 != 6) d[x] = k * 0x01010101u;
-             refillRow(d, n, k * 0x01010101u);
-         },
-         [](uint32_t, uint32_t, uint32_t, uint32_t k) { return k * 0x01010101u; }},
     };
     return all;
 }
