@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <thread>
@@ -46,6 +47,9 @@ struct PixelRows {
         flat(px, w);
         return block_;
     }
+    // Of a stretch kept from the last frames: where it holds its picture's block, worked out as it
+    // was stretched (not looked for in its pixels).
+    std::optional<Block> keptBand;
 
 private:
     void findFlat(const uint32_t* px, int w) const {
@@ -123,7 +127,6 @@ struct Op {
     Mod mod;
     bool blend = true;
     bool opaque = false;  // Copy, Warp: every pixel of the image is
-    bool stretched = false;  // Copy: of a stretch kept from the last frames
     int dx = 0, dy = 0;  // Copy: where the image's first pixel lands
     Affine inv;          // Warp: target pixel to image pixel
     std::vector<SDL_FPoint> points;  // Poly
@@ -159,7 +162,7 @@ bool premultiplyRow(const uint32_t* in, uint32_t* out, int n, const SDL_PixelFor
 }
 
 // `rowOpaque`, where given, tells the rows known to be opaque all across: they need no looking at.
-std::shared_ptr<const PixelRows> rowsOf(const uint32_t* px, int w, int h, const std::vector<uint8_t>* rowOpaque = nullptr) {
+std::shared_ptr<PixelRows> rowsOf(const uint32_t* px, int w, int h, const std::vector<uint8_t>* rowOpaque = nullptr) {
     auto r = std::make_shared<PixelRows>();
     r->opaque.resize(static_cast<size_t>(h));
     r->sameAsNext.assign(static_cast<size_t>(h), 0);
@@ -537,36 +540,44 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
     }
 }
 
-// What an operation draws, for the damage: its area under its key. But a picture with a block of
-// one colour (the dialogue box's plate, between its gradients) stretched downwards at full alpha
-// draws that colour across the same columns on every row that samples only the block, whatever
-// the stretch: those rows are told in strips of a fixed grid of the window, each under a key of
+// Where an operation stretching a picture with a block of one colour downwards at full alpha (the
+// dialogue box's plate opening) draws that colour whatever the stretch: the rows that sample only
+// the block, across its columns. Empty for any other operation.
+PixelRows::Block bandOf(const Op& op) {
+    const Rect all = op.area();
+    const Affine& m = op.inv;
+    const bool down = op.kind == Op::Warp && op.rows && op.mod.white && op.mod.ka == 256 && m.a == 1 && m.b == 0 &&
+                      m.c == 0 && m.d > 0 && m.tx == std::round(m.tx) && all.x0 + m.tx >= 0 && all.x1 + m.tx <= op.w;
+    if (!down) return {};
+    const PixelRows::Block& b = op.rows->block(op.pixels->data(), op.w);
+    int ya = all.y1, yb = all.y0;
+    for (int y = all.y0; y < all.y1; ++y) {
+        const double v = sampledRow(m, y);
+        const int iv = static_cast<int>(v + 1) - 1;
+        if (v <= -1 || iv < b.r.y0 || iv + 1 >= b.r.y1) continue;
+        ya = std::min(ya, y), yb = std::max(yb, y + 1);
+    }
+    const int tx = static_cast<int>(m.tx);
+    return {Rect{b.r.x0 - tx, ya, b.r.x1 - tx, yb}.cut(all), b.colour};
+}
+
+// What an operation draws, for the damage: its area under its key. But where it draws a band of
+// one colour that a stretch draws whatever the stretch (bandOf; or the same stretch kept and
+// copied), the band's rows are told in strips of a fixed grid of the window, each under a key of
 // the colour, the columns and the strip alone, so that where the next frame's stretch (the box
 // opening a little further) has such a strip too, it is not composed again. The rest is told in
 // pieces that never reach over a strip, so that joining them never covers one.
 void describe(const Op& op, std::vector<Drawn>& drawn) {
     constexpr int kStrip = 4;  // rows
     const Rect all = op.area();
-    const Affine& m = op.inv;
-    const bool plain = op.rows && op.mod.white && op.mod.ka == 256;
-    const bool down = plain && op.kind == Op::Warp && m.a == 1 && m.b == 0 && m.c == 0 && m.d > 0 && m.tx == std::round(m.tx) &&
-                      all.x0 + m.tx >= 0 && all.x1 + m.tx <= op.w;
-    // The same stretch kept from the last frames and copied (the box at the height it has come to).
-    const bool kept = plain && op.kind == Op::Copy && op.stretched;
-    const PixelRows::Block* b = down || kept ? &op.rows->block(op.pixels->data(), op.w) : nullptr;
-    int ya = all.y1, yb = all.y0;  // the rows that sample only the block
-    if (down)
-        for (int y = all.y0; y < all.y1; ++y) {
-            const double v = sampledRow(m, y);
-            const int iv = static_cast<int>(v + 1) - 1;
-            if (v <= -1 || iv < b->r.y0 || iv + 1 >= b->r.y1) continue;
-            ya = std::min(ya, y), yb = std::max(yb, y + 1);
-        }
-    if (kept) ya = std::max(all.y0, b->r.y0 + op.dy), yb = std::min(all.y1, b->r.y1 + op.dy);
-    const int tx = down ? static_cast<int>(m.tx) : kept ? -op.dx : 0;
-    const int x0 = b ? std::max(all.x0, b->r.x0 - tx) : 0, x1 = b ? std::min(all.x1, b->r.x1 - tx) : 0;
-    const int s0 = (ya + kStrip - 1) / kStrip, s1 = yb / kStrip;  // whole strips within them
-    if (!b || s1 <= s0 || x1 - x0 < 16) {
+    PixelRows::Block band = bandOf(op);
+    if (op.kind == Op::Copy && op.rows && op.rows->keptBand && op.mod.white && op.mod.ka == 256) {
+        const PixelRows::Block& k = *op.rows->keptBand;
+        band = {Rect{k.r.x0 + op.dx, k.r.y0 + op.dy, k.r.x1 + op.dx, k.r.y1 + op.dy}.cut(all), k.colour};
+    }
+    const int x0 = band.r.x0, x1 = band.r.x1;
+    const int s0 = (band.r.y0 + kStrip - 1) / kStrip, s1 = band.r.y1 / kStrip;  // whole strips within it
+    if (band.r.empty() || s1 <= s0 || x1 - x0 < 16) {
         drawn.push_back(Drawn{op.key, all});
         return;
     }
@@ -574,7 +585,7 @@ void describe(const Op& op, std::vector<Drawn>& drawn) {
     for (int s = s0; s < s1; ++s) {
         const int r0 = s * kStrip, r1 = r0 + kStrip;
         KeyMix k;
-        k.add(uint64_t(0x5A1DB10Cull)).add(uint64_t(b->colour) << 32 | uint32_t(s)).add(uint64_t(x0) << 32 | uint32_t(x1));
+        k.add(uint64_t(0x5A1DB10Cull)).add(uint64_t(band.colour) << 32 | uint32_t(s)).add(uint64_t(x0) << 32 | uint32_t(x1));
         drawn.push_back(Drawn{k.value(), Rect{x0, r0, x1, r1}});
         if (x0 > all.x0) drawn.push_back(Drawn{op.key, Rect{all.x0, r0, x0, r1}});
         if (x1 < all.x1) drawn.push_back(Drawn{op.key, Rect{x1, r0, all.x1, r1}});
@@ -771,7 +782,6 @@ public:
                 op.rows = kept->rows;
                 op.pixels = kept->pixels;
                 op.opaque = false;  // its resampled edges are soft
-                op.stretched = true;
                 op.w = dw, op.h = dh;
                 op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
                 op.blend = true;
@@ -1010,7 +1020,9 @@ private:
         Target into{out->data(), dw};
         into.shortcuts = shortcuts_;
         stretchRows(op, into, 0, dh, 0, dw);  // over nothing: the sampled pixels themselves
-        return &(resampled_[key] = Resample{src, out, rowsOf(out->data(), dw, dh), frame_});
+        auto keptRows = rowsOf(out->data(), dw, dh);
+        if (PixelRows::Block band = bandOf(op); !band.r.empty()) keptRows->keptBand = band;
+        return &(resampled_[key] = Resample{src, out, std::move(keptRows), frame_});
     }
 
     // Where drawing goes now: the innermost open group, or the frame.
