@@ -204,27 +204,42 @@ std::shared_ptr<PixelRows> rowsOf(const uint32_t* px, int w, int h, const std::v
 // samples, its inverse transform m; the row loops below and coreOf must agree on it.
 inline double sampledRow(const Affine& m, int y) { return m.d * (y + 0.5) + m.ty - 0.5; }
 
+// A stretch upright and each of its columns one whole column of the picture, x + tx: what it draws
+// along a row is the picture's row, or two rows mixed, as it stands.
+inline bool columnsWhole(const Affine& m) { return m.a == 1 && m.b == 0 && m.c == 0 && m.tx == std::round(m.tx); }
+// ... with target columns xa..xb within the picture's.
+inline bool columnsWithin(const Affine& m, int xa, int xb, int w) { return columnsWhole(m) && xa + m.tx >= 0 && xb + m.tx <= w; }
+// A picture drawn at full alpha in its own colours.
+inline bool fullStrength(const Op& op) { return op.mod.white && op.mod.ka == 256; }
+
+// The target rows [first, last) among `all`'s of a stretch downwards (m.d > 0) whose two sampled
+// rows both lie within picture rows y0..y1: what they draw is made of those rows alone.
+std::pair<int, int> rowsSamplingWithin(const Affine& m, const Rect& all, int y0, int y1) {
+    int ya = all.y1, yb = all.y0;
+    for (int y = all.y0; y < all.y1; ++y) {
+        const double v = sampledRow(m, y);
+        if (v <= -1) continue;
+        const int iv = static_cast<int>(v + 1) - 1;
+        if (iv < y0 || iv + 1 >= y1) continue;
+        ya = std::min(ya, y), yb = std::max(yb, y + 1);
+    }
+    return {ya, yb};
+}
+
 // Where the operation sets every pixel whatever was below it: a solid fill, a picture copied
 // without blending, and the opaque rectangle of a picture at full alpha in its own colours, copied
 // or stretched downwards only (a row between two opaque rows comes out opaque).
 Rect coreOf(const Op& op) {
     const Rect all = op.area();
     if (op.kind == Op::Fill) return (op.colour >> 24) == 255 ? all : Rect{};
-    if ((op.kind != Op::Copy && op.kind != Op::Warp) || !op.mod.white || op.mod.ka != 256) return {};
+    if ((op.kind != Op::Copy && op.kind != Op::Warp) || !fullStrength(op)) return {};
     if (op.kind == Op::Copy && !op.blend) return all;
     if (!op.rows || op.rows->core.empty()) return {};
     const Rect& c = op.rows->core;
     if (op.kind == Op::Copy) return Rect{c.x0 + op.dx, c.y0 + op.dy, c.x1 + op.dx, c.y1 + op.dy}.cut(all);
     const Affine& m = op.inv;
-    if (m.b != 0 || m.c != 0 || m.a != 1 || m.tx != std::round(m.tx) || m.d <= 0) return {};
-    int ya = all.y1, yb = all.y0;
-    for (int y = all.y0; y < all.y1; ++y) {
-        double v = sampledRow(m, y);
-        if (v <= -1 || v >= op.h) continue;
-        int iv = static_cast<int>(v + 1) - 1;
-        if (iv < c.y0 || iv + 1 >= c.y1) continue;
-        ya = std::min(ya, y), yb = std::max(yb, y + 1);
-    }
+    if (!columnsWhole(m) || m.d <= 0) return {};
+    const auto [ya, yb] = rowsSamplingWithin(m, all, c.y0, c.y1);
     const int tx = static_cast<int>(m.tx);
     return Rect{c.x0 - tx, ya, c.x1 - tx, yb}.cut(all);
 }
@@ -289,7 +304,7 @@ void blendOrCopyRow(uint32_t* d, const uint32_t* s, int u, int n, const std::pai
 void copyRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) {
     const uint32_t* px = op.pixels->data();
     int n = xb - xa;
-    bool plain = op.mod.white && op.mod.ka == 256;
+    bool plain = fullStrength(op);
     for (int y = ya; y < yb; ++y) {
         const uint32_t* s = px + static_cast<size_t>(y - op.dy) * op.w + (xa - op.dx);
         uint32_t* d = t.row(y) + xa;
@@ -386,8 +401,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
     const int w = op.w, h = op.h, n = xb - xa;
     const Affine& m = op.inv;
     // As wide as its picture (the dialogue box growing taller): each column is a texel's.
-    const bool columnsWhole = m.a == 1 && m.tx == std::round(m.tx) && xa + m.tx >= 0 && xb + m.tx <= w && op.mod.white;
-    if (columnsWhole) {
+    if (columnsWithin(m, xa, xb, w) && op.mod.white) {
         const int u0 = static_cast<int>(xa + m.tx);
         const auto* flat = t.shortcuts && op.rows ? &op.rows->flat(px, w) : nullptr;
         for (int y = ya; y < yb; ++y) {
@@ -459,7 +473,7 @@ void stretchRows(const Op& op, const Target& t, int ya, int yb, int xa, int xb) 
             lowerRow = iv + 1;
         }
         uint32_t* d = t.row(y) + xa;
-        if (op.mod.white && op.mod.ka == 256)
+        if (fullStrength(op))
             lerpRowWhole(d, upper.data(), lower.data(), n, fv);
         else if (op.mod.white)
             lerpRow(d, upper.data(), lower.data(), n, fv, op.mod.ka);
@@ -546,17 +560,9 @@ void groupRows(const Op& op, const Target& t, const Rect& area, int depth) {
 PixelRows::Block bandOf(const Op& op) {
     const Rect all = op.area();
     const Affine& m = op.inv;
-    const bool down = op.kind == Op::Warp && op.rows && op.mod.white && op.mod.ka == 256 && m.a == 1 && m.b == 0 &&
-                      m.c == 0 && m.d > 0 && m.tx == std::round(m.tx) && all.x0 + m.tx >= 0 && all.x1 + m.tx <= op.w;
-    if (!down) return {};
+    if (op.kind != Op::Warp || !op.rows || !fullStrength(op) || !columnsWithin(m, all.x0, all.x1, op.w) || m.d <= 0) return {};
     const PixelRows::Block& b = op.rows->block(op.pixels->data(), op.w);
-    int ya = all.y1, yb = all.y0;
-    for (int y = all.y0; y < all.y1; ++y) {
-        const double v = sampledRow(m, y);
-        const int iv = static_cast<int>(v + 1) - 1;
-        if (v <= -1 || iv < b.r.y0 || iv + 1 >= b.r.y1) continue;
-        ya = std::min(ya, y), yb = std::max(yb, y + 1);
-    }
+    const auto [ya, yb] = rowsSamplingWithin(m, all, b.r.y0, b.r.y1);
     const int tx = static_cast<int>(m.tx);
     return {Rect{b.r.x0 - tx, ya, b.r.x1 - tx, yb}.cut(all), b.colour};
 }
@@ -571,7 +577,7 @@ void describe(const Op& op, std::vector<Drawn>& drawn) {
     constexpr int kStrip = 4;  // rows
     const Rect all = op.area();
     PixelRows::Block band = bandOf(op);
-    if (op.kind == Op::Copy && op.rows && op.rows->keptBand && op.mod.white && op.mod.ka == 256) {
+    if (op.kind == Op::Copy && op.rows && op.rows->keptBand && fullStrength(op)) {
         const PixelRows::Block& k = *op.rows->keptBand;
         band = {Rect{k.r.x0 + op.dx, k.r.y0 + op.dy, k.r.x1 + op.dx, k.r.y1 + op.dy}.cut(all), k.colour};
     }
@@ -768,7 +774,7 @@ public:
                 op.dx = static_cast<int>(X0), op.dy = static_cast<int>(Y0);
                 if (!bound(op, X0, Y0, X0 + img.w, Y0 + img.h)) return;
                 // A background that fills the window hides everything drawn before it.
-                if (!blend && op.mod.white && op.mod.ka == 256 && op.x0 == 0 && op.y0 == 0 && op.x1 == w_ &&
+                if (!blend && fullStrength(op) && op.x0 == 0 && op.y0 == 0 && op.x1 == w_ &&
                     op.y1 == h_)
                     list().clear();
                 add(std::move(op));
