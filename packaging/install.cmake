@@ -66,5 +66,5 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "libsdl2-2.0-0 (>= 2.26.0), libsdl2-ttf-2.0-0 (>= 2.0.18), libsdl2-mixer-2.0-0 (>= 2.6.0), \
 libsdl2-image-2.0-0 (>= 2.6.0), libsqlite3-0 (>= 3.7.15), libfontconfig1 (>= 2.12.6), libexpat1 (>= 2.0.1), \
-libx11-6, libxext6, libzstd1 (>= 1.5.2), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libc6 (>= 2.35), fonts-noto-cjk")
+libx11-6, libxext6, libvorbisfile3 (>= 1.1.2), libzstd1 (>= 1.5.2), libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libc6 (>= 2.35), fonts-noto-cjk")
 include(CPack)

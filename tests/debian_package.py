@@ -38,7 +38,8 @@ with tempfile.TemporaryDirectory() as tmp:
         check(field('Version') == version, 'the package version is ' + version)
         depends = {re.sub(r'\s*\(.*\)', '', d).strip() for d in field('Depends').split(',')}
         for p in ('libsdl2-2.0-0', 'libsdl2-ttf-2.0-0', 'libsdl2-mixer-2.0-0', 'libsdl2-image-2.0-0',
-                  'libsqlite3-0', 'libfontconfig1', 'libexpat1', 'libx11-6', 'libxext6', 'libzstd1', 'fonts-noto-cjk'):
+                  'libsqlite3-0', 'libfontconfig1', 'libexpat1', 'libx11-6', 'libxext6', 'libvorbisfile3', 'libzstd1',
+                  'fonts-noto-cjk'):
             check(p in depends, 'the package depends on ' + p)
 
         files = {l.split()[-1].lstrip('.') for l in run(['dpkg-deb', '-c', deb]).splitlines()}

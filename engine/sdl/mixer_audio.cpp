@@ -38,6 +38,7 @@ MixerAudio::MixerAudio(std::string assetDir) : assetDir_(std::move(assetDir)) {
     int channels = 2;
     Mix_QuerySpec(&rate_, &format, &channels);
     frameBytes_ = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format)) / 8);
+    if (format == AUDIO_S16SYS && channels == 2) stream_ = std::make_unique<MusicStream>(rate_);
     if (const char* path = std::getenv("ORROWEN_SOUND_LOG"); path && *path) {
         log_ = std::fopen(path, "w");
         Mix_SetPostMix(&MixerAudio::countFrames, this);
@@ -64,6 +65,8 @@ MixerAudio::~MixerAudio() {
         if (log_) Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
+        Mix_HookMusic(nullptr, nullptr);
+        stream_.reset();
         for (auto& [k, c] : chunks_)
             if (c) Mix_FreeChunk(c);
         for (auto& [k, m] : music_)
@@ -122,11 +125,25 @@ void MixerAudio::play(int channel, const std::string& cue, double volume) {
     if (!open_ || cue.empty()) return;
     std::string file = fileOf(channel, cue);
     if (channel == 0) {
-        Mix_Music* m = music(file);
-        if (!m) return;
-        Mix_VolumeMusic(mixVolume(volume));
+        const std::string path = assetDir_ + "/" + file;
+        if (!std::filesystem::exists(path)) {
+            tell(path, "missing");
+            return;
+        }
         unsigned long long before = framesMixed_;
-        if (Mix_PlayMusic(m, musicLoops(cue) ? -1 : 1) != 0) tell(assetDir_ + "/" + file, Mix_GetError());
+        Mix_HaltMusic();
+        if (stream_) stream_->setVolume(mixVolume(volume));
+        if (stream_ && stream_->play(path, musicLoops(cue))) {
+            Mix_HookMusic(&MusicStream::mix, stream_.get());
+        } else {
+            // Not Vorbis at the mixer's rate: SDL_mixer plays it, which it cannot while hooked.
+            if (stream_) stream_->stop();
+            Mix_HookMusic(nullptr, nullptr);
+            Mix_Music* m = music(file);
+            if (!m) return;
+            Mix_VolumeMusic(mixVolume(volume));
+            if (Mix_PlayMusic(m, musicLoops(cue) ? -1 : 1) != 0) tell(path, Mix_GetError());
+        }
         log(before, "play", channel, cue, volume);
         return;
     }
@@ -154,6 +171,7 @@ void MixerAudio::stop(int channel) {
     log(framesMixed_, "stop", channel, "", 0);
     if (channel == 0) {
         Mix_HaltMusic();
+        if (stream_) stream_->stop();
         return;
     }
     for (size_t i = 0; i < owner_.size(); ++i) {
@@ -168,6 +186,7 @@ void MixerAudio::setVolume(int channel, double volume) {
     log(framesMixed_, "volume", channel, "", volume);
     if (channel == 0) {
         Mix_VolumeMusic(mixVolume(volume));
+        if (stream_) stream_->setVolume(mixVolume(volume));
         return;
     }
     for (size_t i = 0; i < owner_.size(); ++i)

@@ -1,5 +1,5 @@
 #pragma once
-// The game's three sound channels on SDL_mixer: 0 music (assets/sound/bgm, streamed, looping
+// The game's three sound channels on SDL_mixer: 0 music (assets/sound/bgm, streamed (music_stream.h), looping
 // except the opening song and the closing one), 1 effects (assets/sound/se) and 2 voice
 // (assets/sound/voice). Every effect or voice cue plays on a mixer channel of its own, so all of
 // them mix together. Files are loaded the first time they are played and kept.
@@ -14,11 +14,13 @@
 #include <atomic>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "audio.h"
+#include "music_stream.h"
 
 namespace sdl {
 
@@ -53,7 +55,8 @@ private:
     bool open_ = false;
     bool ownsAudioSubsystem_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
-    std::map<std::string, Mix_Music*> music_;
+    std::map<std::string, Mix_Music*> music_;  // music that is not Vorbis, played by SDL_mixer
+    std::unique_ptr<MusicStream> stream_;       // the rest, decoded ahead
     std::set<std::string> told_;
     std::vector<int> owner_;  // per mixer channel: the game channel that last started a sound on it
     int rate_ = 44100, frameBytes_ = 4;
