@@ -75,8 +75,9 @@ void Trace::frequentEvent(const std::string& ev, const std::string& fields) {
     }
 }
 
-void Trace::settle() {
+void Trace::settle(double comingWaitMs) {
     if (!holding_) return;
+    if (comingWaitMs >= 0 && comingWaitMs < kHoldMs && clock_() - heldSince_ < kHoldMs) return;
     holding_ = false;
     out_.flush();
 }

@@ -17,8 +17,10 @@ public:
     // event, at `settle`, or once it has waited kHoldMs, so a reader sees it soon but the game
     // does not pay for a write at every frame.
     void frequentEvent(const std::string& ev, const std::string& fields);
-    // Writes out what is held: the game is about to wait.
-    void settle();
+    // The game is about to wait this long (negative: until input comes): what is held is written
+    // out, unless the wait is shorter than the hold and nothing has been held that long (a line
+    // typing rests between its letters; the next frame or rest writes it out in time).
+    void settle(double comingWaitMs = -1);
     static std::string quote(const std::string& s);
     static constexpr double kHoldMs = 50;
 

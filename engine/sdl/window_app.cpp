@@ -391,7 +391,7 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             stepT += kFrameMs;
             return r;
         }
-        if (!drew && opt.onLull) opt.onLull();
+        if (!drew && opt.onLull) opt.onLull(-1);
         if (animating) return r;
 
         // Nothing moves: sleep until input arrives, the stage has something due, or the pictures
@@ -412,9 +412,9 @@ int run(eng::Stage& stage, const AppOptions& opt, std::function<void()> onExit) 
             drewSinceIdle = false;
             idleWake = next;
         }
-        if (opt.onLull) opt.onLull();
         r.sleep = true;
         r.waitMs = timed ? wait : -1;
+        if (opt.onLull) opt.onLull(r.waitMs);
         return r;
     };
     auto take = [&](const SDL_Event& e) {

@@ -22,8 +22,9 @@ struct AppOptions {
     std::function<void(int w, int h, bool lacking)> onFrame;
     std::function<void(double wakeMs)> onIdle;
     // Called whenever a pass ends without a new frame, and before the loop waits for input or a
-    // timer: what was held for those tests is to be written out now.
-    std::function<void()> onLull;
+    // timer, with how long it may wait (negative: until input, or not known): what was held for
+    // those tests is to be written out in time.
+    std::function<void(double waitMs)> onLull;
 };
 
 // Reads the width and height of every assets/pictures/**/*.svg into eng::pictures.

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         opt.onIdle = [&](double wake) {
             trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
         };
-        opt.onLull = [&] { trace->settle(); };
+        opt.onLull = [&](double waitMs) { trace->settle(waitMs); };
     }
     return sdl::run(stage, opt, [&root] { root->closeStore(); });
 }

@@ -51,4 +51,17 @@ TEST(Trace, FramesAreHeldUntilTheNextEventTheHoldOrALull) {
     trace.frequentEvent("frame", "\"k\":6");
     trace.settle();
     EXPECT_NE(buf.flushed.find("\"k\":6"), std::string::npos) << "the game about to wait writes out its last frame";
+
+    now = 300;
+    trace.frequentEvent("frame", "\"k\":7");
+    before = buf.flushed;
+    trace.settle(Trace::kHoldMs - 10);
+    EXPECT_EQ(buf.flushed, before) << "a rest shorter than the hold between two frames keeps it held";
+    now = 300 + Trace::kHoldMs;
+    trace.settle(10);
+    EXPECT_NE(buf.flushed.find("\"k\":7"), std::string::npos) << "but never longer than the hold";
+    now = 400;
+    trace.frequentEvent("frame", "\"k\":8");
+    trace.settle(Trace::kHoldMs);
+    EXPECT_NE(buf.flushed.find("\"k\":8"), std::string::npos) << "a rest as long as the hold writes it out";
 }
