@@ -46,7 +46,7 @@ bool MusicStream::play(const std::string& path, bool loops) {
     s->loops = loops;
     {
         std::lock_guard<std::mutex> lk(lock_);
-        source_ = std::move(s);
+        source_.swap(s);  // the old track, in s, is closed outside the lock
         ++generation_;
         head_ = size_ = 0;
     }
