@@ -10,7 +10,10 @@ Measured on the mix:
   cue starts on (ORROWEN_SOUND_LOG); the voice file, decoded, is subtracted from the mix there,
   which leaves exactly what played under the voice. The voice must stand MARGIN_DB above it;
 - the music's volume while it makes room for a voice glides: from one mixed block to the next it
-  moves by at most MAX_STEP_DB (the mixer logs every volume it is given).
+  moves by at most MAX_STEP_DB (the mixer logs every volume it is given);
+- the opening's song, decoded on its own and lined up with the mix, is what the mix holds over
+  MUSIC_S seconds once its volume is still and nothing else sounds, at that volume: nothing of it
+  left out, repeated or out of order.
 
 usage: mix_test.py GAME [ASSET_DIR]      exit 77 (skipped) without Xvfb, xdotool, import or sox
 """
@@ -33,6 +36,8 @@ SEARCH_BLOCKS = 8      # how many blocks before the logged one a voice may have 
 # The mixer takes a new volume per block, and the game hands it one every 1/60 s: the curve itself
 # moves at most 1.1 dB per block, but a busy frame loop can put three updates into one block.
 MAX_STEP_DB = 2.5
+MUSIC_S = 3            # seconds of the opening's song compared with the file
+MUSIC_RESIDUE_DB = -30  # what may be left of the mix once the song is taken out, below the song
 LOAD_ROW = (930, 360)  # the title menu's load row
 TITLE_PANEL_CLOSE = (1021, 132)
 
@@ -135,6 +140,56 @@ def biggest_music_step(log, windows):
     return max(steps, default=0.0)
 
 
+def decode_stereo(path, seconds):
+    raw = subprocess.run(["sox", path, "-t", "raw", "-e", "signed", "-b", "16", "-c", "2", "-r", str(RATE), "-",
+                          "trim", "0", str(seconds)], capture_output=True, check=True).stdout
+    a = array.array("h")
+    a.frombytes(raw)
+    return a
+
+
+def still_music(log):
+    """(start candidates, cue, volume, first frame) of the first MUSIC_S seconds of the first music
+    cue in the mixer's log during which its volume stays as it is and no other cue plays."""
+    entries = []
+    with open(log) as f:
+        for line in f:
+            p = line.split()
+            if len(p) >= 6:
+                entries.append((int(p[0]), int(p[1]), p[2], int(p[3]), p[4], float(p[5])))
+    play = next((e for e in entries if e[2] == "play" and e[3] == 0), None)
+    if play is None:
+        return None
+    volume, since = play[5], play[1]
+    for e in entries[entries.index(play) + 1:]:
+        if e[0] - since >= (MUSIC_S + 1) * RATE:
+            break
+        if e[2] == "stop" and e[3] == 0 or e[2] == "play" and e[3] == 0:
+            return None  # another song before it was ever still
+        if e[3] == 0 and e[2] == "volume" and e[5] == volume:
+            continue
+        volume, since = (e[5] if e[3] == 0 and e[2] == "volume" else volume), max(e[1], since)
+    return (play[0], play[1]), play[4], volume, since + BLOCK  # from the block after the last change
+
+
+def measure_music(mix, start_candidates, song, first):
+    """Lines the decoded song up with the mix (the block start that leaves the least of it), from
+    frame `first` of the mix on, and returns (song dB, what is left dB, fitted gain)."""
+    best = None
+    n = MUSIC_S * RATE
+    for start in sorted({c + k * BLOCK for c in start_candidates for k in range(-SEARCH_BLOCKS, 2 * SEARCH_BLOCKS + 1)}):
+        at = first - start  # where the song is at mix frame `first`
+        if start < 0 or at < 0 or 2 * (at + n) > len(song) or 2 * (first + n) > len(mix):
+            continue
+        part, ref = mix[2 * first:2 * (first + n)], song[2 * at:2 * (at + n)]
+        rr = sum(v * v for v in ref) or 1
+        gain = sum(a * b for a, b in zip(part, ref)) / rr
+        left = rms([a - gain * b for a, b in zip(part, ref)])
+        if best is None or left < best[1]:
+            best = (db(rms(ref)), left, gain)
+    return None if best is None else (best[0], db(best[1]), best[2])
+
+
 def measure_voice(mix, start_candidates, until, voice):
     """Lines the decoded voice up with the mix (the start frame that leaves the least of it) and
     returns (voice dB, under dB, before dB, fitted gain)."""
@@ -186,6 +241,16 @@ def main():
         full = sum(1 for v in mix if v >= 32767 or v <= -32768)
         peak = max(max(mix), -min(mix)) / 32768
         expect(full == 0, "no sample at full scale (%d at full scale; peak %.1f dBFS)" % (full, db(peak)))
+        music = still_music(log)
+        if expect(music is not None, "the opening's song plays, for %d s at a still volume with nothing else" % MUSIC_S):
+            starts, cue, volume, first = music
+            song = decode_stereo(os.path.join(assets, "sound", "bgm", cue + ".ogg"), (first - starts[0]) / RATE + MUSIC_S + 2)
+            m = measure_music(mix, starts, song, first)
+            if expect(m is not None, "%s: recorded long enough to compare" % cue):
+                level, left, gain = m
+                expect(left - level <= MUSIC_RESIDUE_DB and abs(gain - volume) < 0.02,
+                       "%s: the mix is the song as the file decodes, at volume %.2f (fitted %.3f), %.1f dB left of it"
+                       % (cue, volume, gain, left - level))
         cues = voice_cues(log)
         expect(len(cues) >= 2, "voice cues played: %s" % ", ".join(c for _, c in cues))
         for k, (starts, cue) in enumerate(cues):
