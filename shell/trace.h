@@ -13,9 +13,9 @@ public:
     // `fields` is the rest of the object, already JSON, without braces (may be empty). An event
     // is written out at once, with anything held before it.
     void event(const std::string& ev, const std::string& fields);
-    // An event of which many come each second (a frame drawn): held, and written out with the next
-    // event, at `settle`, or once it has waited kHoldMs, so a reader sees it soon but the game
-    // does not pay for a write at every frame.
+    // An event of which many come each second (a frame drawn, a rest between two letters): held,
+    // and written out with the next event, at `settle`, or once it has waited kHoldMs, so a reader
+    // sees it soon but the game does not pay for a write at every frame.
     void frequentEvent(const std::string& ev, const std::string& fields);
     // The game is about to wait this long (negative: until input comes): what is held is written
     // out, unless the wait is shorter than the hold and nothing has been held that long (a line

@@ -149,8 +149,10 @@ int main(int argc, char** argv) {
                           root->typing() ? "true" : "false", lacking ? "true" : "false");
             trace->frequentEvent("frame", fields);
         };
+        // Between two letters of a line the game rests at every frame: held like a frame, and
+        // written out before any rest as long as the hold.
         opt.onIdle = [&](double wake) {
-            trace->event("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
+            trace->frequentEvent("idle", wake < 0 ? "\"wake\":null" : "\"wake\":" + std::to_string(wake / 1000.0));
         };
         opt.onLull = [&](double waitMs) { trace->settle(waitMs); };
     }
