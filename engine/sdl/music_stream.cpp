@@ -22,10 +22,8 @@ struct MusicStream::Source {
     }
 };
 
-MusicStream::MusicStream(int rate) : rate_(rate), ring_(static_cast<size_t>(kRingFrames) * 2) {
-#ifndef __EMSCRIPTEN__
-    thread_ = std::thread([this] { run(); });
-#endif
+MusicStream::MusicStream(int rate, bool ahead) : rate_(rate), ring_(static_cast<size_t>(kRingFrames) * 2) {
+    if (ahead) thread_ = std::thread([this] { run(); });
 }
 
 MusicStream::~MusicStream() {
@@ -67,11 +65,6 @@ void MusicStream::setVolume(int volume) {
     volume_ = std::clamp(volume, 0, SDL_MIX_MAXVOLUME);
 }
 
-int MusicStream::volume() const {
-    std::lock_guard<std::mutex> lk(lock_);
-    return volume_;
-}
-
 bool MusicStream::playing() const {
     std::lock_guard<std::mutex> lk(lock_);
     return source_ && (size_ > 0 || !source_->ended);
@@ -97,13 +90,17 @@ void MusicStream::decodeInto(Source& s, int frames, uint64_t generation) {
         }
     }
     std::lock_guard<std::mutex> lk(lock_);
-    if (generation != generation_) return;  // stopped, or another track started meanwhile
+    if (generation == generation_) put(pcm.data(), got);  // else stopped, or another track started meanwhile
+}
+
+void MusicStream::put(const int16_t* in, int frames) {
     const size_t cap = static_cast<size_t>(kRingFrames);
-    const size_t n = std::min(static_cast<size_t>(got), cap - size_);
-    for (size_t k = 0; k < n; ++k) {
+    const size_t n = std::min(static_cast<size_t>(frames), cap - size_);
+    for (size_t k = 0; k < n;) {
         const size_t at = (head_ + size_ + k) % cap;
-        ring_[at * 2] = pcm[k * 2];
-        ring_[at * 2 + 1] = pcm[k * 2 + 1];
+        const size_t run = std::min(n - k, cap - at);
+        std::memcpy(ring_.data() + at * 2, in + k * 2, run * 4);
+        k += run;
     }
     size_ += n;
 }
@@ -121,12 +118,14 @@ int MusicStream::take(int16_t* out, int frames) {
     return static_cast<int>(n);
 }
 
+bool MusicStream::roomForAChunk() const {
+    return source_ && !source_->ended && static_cast<size_t>(kRingFrames) - size_ >= static_cast<size_t>(kChunkFrames);
+}
+
 void MusicStream::run() {
     std::unique_lock<std::mutex> lk(lock_);
     for (;;) {
-        wake_.wait(lk, [this] {
-            return quit_ || (source_ && !source_->ended && static_cast<size_t>(kRingFrames) - size_ >= static_cast<size_t>(kChunkFrames));
-        });
+        wake_.wait(lk, [this] { return quit_ || roomForAChunk(); });
         if (quit_) return;
         std::shared_ptr<Source> s = source_;
         const uint64_t generation = generation_;
@@ -150,12 +149,12 @@ void MusicStream::mixInto(Uint8* out, int len) {
     std::shared_ptr<Source> s;
     uint64_t generation = 0;
     int got = 0, volume = 0;
-    bool roomForAChunk = false;
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lk(lock_);
         got = take(pcm.data(), frames);
         s = source_, generation = generation_, volume = volume_;
-        roomForAChunk = s && !s->ended && static_cast<size_t>(kRingFrames) - size_ >= static_cast<size_t>(kChunkFrames);
+        wake = roomForAChunk();
     }
     if (got < frames && s && !s->ended) {
         // Short (a track just started, or the thread held up): what the thread is putting in is
@@ -171,7 +170,7 @@ void MusicStream::mixInto(Uint8* out, int len) {
             if (generation == generation_) got += take(pcm.data() + static_cast<size_t>(got) * 2, frames - got);
         }
     }
-    if (roomForAChunk) wake_.notify_one();
+    if (wake) wake_.notify_one();
     if (got > 0) SDL_MixAudioFormat(out, reinterpret_cast<const Uint8*>(pcm.data()), AUDIO_S16SYS, static_cast<Uint32>(got) * 4, volume);
 }
 

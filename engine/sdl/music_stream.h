@@ -20,8 +20,14 @@ namespace sdl {
 
 class MusicStream {
 public:
+    // Whether a thread decodes ahead: not in the browser, whose sound callback decodes as it goes.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kAhead = false;
+#else
+    static constexpr bool kAhead = true;
+#endif
     // Mixes into a device of this rate, 16-bit stereo in the machine's byte order.
-    explicit MusicStream(int rate);
+    explicit MusicStream(int rate, bool ahead = kAhead);
     ~MusicStream();
     MusicStream(const MusicStream&) = delete;
     MusicStream& operator=(const MusicStream&) = delete;
@@ -31,7 +37,6 @@ public:
     bool play(const std::string& path, bool loops);
     void stop();
     void setVolume(int volume);  // 0 .. SDL_MIX_MAXVOLUME
-    int volume() const;
     // Whether anything is left to be heard.
     bool playing() const;
 
@@ -47,7 +52,11 @@ private:
     // Appends up to `frames` frames of the source to the ring; holds the source's own lock.
     void decodeInto(Source& s, int frames, uint64_t generation);
     void run();
-    int take(int16_t* out, int frames);  // under lock_
+    // Under lock_: frames into the ring's free end, out of its head, and whether the thread has a
+    // chunk to decode.
+    void put(const int16_t* in, int frames);
+    int take(int16_t* out, int frames);
+    bool roomForAChunk() const;
     void mixInto(Uint8* out, int len);
 
     const int rate_;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "music_stream.h"
@@ -47,9 +49,11 @@ TEST(MusicStream, PlaysTheFileInOrderInBlocksOfAnyLengthThenLoopsOrEnds) {
     ASSERT_GT(file.size(), 44100u * 2) << kMusic;
     const long frames = static_cast<long>(file.size() / 2);
     const int blocks[] = {1024, 1000, 4096, 17, 3072, 1, 20000};
-    for (bool loops : {true, false}) {
-        SCOPED_TRACE(loops ? "looping" : "once");
-        sdl::MusicStream m(44100);
+    // With the thread, and as the browser plays it, decoded in the callback (where the frames go
+    // into the ring at any offset, across its end).
+    for (auto [loops, ahead] : {std::pair{true, true}, {false, true}, {true, false}}) {
+        SCOPED_TRACE(std::string(loops ? "looping" : "once") + (ahead ? ", decoded ahead" : ", decoded in the callback"));
+        sdl::MusicStream m(44100, ahead);
         ASSERT_TRUE(m.play(kMusic, loops));
         std::vector<int16_t> got;
         const long until = frames + 30000;  // over the end
