@@ -12,6 +12,9 @@ frame is drawn. Prints one line: `reached=1 seconds=… peak_rss_mb=…` and, fr
 report at exit, where the memory went. With --cpu-seconds it stops that long after the first line
 instead (at this pace about 0.7 lines a second: 140 s is a hundred lines) and prints the CPU the
 game used meanwhile, `play_cpu_pct=…` (per cent of one core).
+
+The game runs as a player runs it, without the event trace the window tests read
+(ORROWEN_TRACE): this drive needs only the first frame of each screen, which ORROWEN_TIMING tells.
 """
 import os
 import re
@@ -55,7 +58,8 @@ def main():
     timeout = float(args[args.index("--timeout") + 1]) if "--timeout" in args else 900
     cpu_seconds = float(args[args.index("--cpu-seconds") + 1]) if "--cpu-seconds" in args else 0
     d = xdrive.Display(w, h)
-    g = xdrive.Game(d, game, size=(w, h), extra_env={"ORROWEN_MEMORY": "1"})
+    # An empty ORROWEN_TRACE writes no trace: the CPU measured is the game's alone.
+    g = xdrive.Game(d, game, size=(w, h), extra_env={"ORROWEN_MEMORY": "1", "ORROWEN_TRACE": ""})
     at = lambda p: xdrive.window_point(p, w, h)  # noqa: E731
     reached, start, breakdown = False, time.time(), {}
     try:
