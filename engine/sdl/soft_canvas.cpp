@@ -908,14 +908,21 @@ public:
         // alone (about 2 ms), as each thread woken costs more CPU than it saves in time; a 4K
         // frame still shares out its work.
         constexpr long kPixelsPerThread = 5L << 19;
+        // A band goes through all of the frame's operations before the next band starts, so one
+        // of 256 KB stays in the processor's cache while the background, the portraits and the
+        // box are mixed into it; a whole stage at once went out to memory and was read back for
+        // each thing drawn over it.
+        constexpr long kBandPixels = 1L << 16;
         std::vector<Rect> jobs;
         long rows = 0, pixels = 0;
         for (auto& r : damage) rows += r.y1 - r.y0, pixels += r.area();
         const int threads = static_cast<int>(std::clamp<long>((pixels + kPixelsPerThread - 1) / kPixelsPerThread, 1, workers_.size()));
         const long bands = threads == 1 ? 1 : threads * 4L;
-        const int step = static_cast<int>(std::max<long>(8, (rows + bands - 1) / bands));
-        for (auto& r : damage)
-            for (int y = r.y0; y < r.y1; y += step) jobs.push_back(Rect{r.x0, y, r.x1, std::min(r.y1, y + step)});
+        const long step = std::max<long>(8, (rows + bands - 1) / bands);
+        for (auto& r : damage) {
+            const int rowsPerBand = static_cast<int>(std::min(step, std::max<long>(8, kBandPixels / (r.x1 - r.x0))));
+            for (int y = r.y0; y < r.y1; y += rowsPerBand) jobs.push_back(Rect{r.x0, y, r.x1, std::min(r.y1, y + rowsPerBand)});
+        }
         workers_.run(static_cast<int>(jobs.size()), [&](int k) { runOps(ops_, t, jobs[k], 0); }, threads);
         if (!direct)
             for (auto& r : damage)
