@@ -24,10 +24,22 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "window"))
 import xdrive  # noqa: E402
 
-# Stage points (1150 x 900) clicked at every turn of play.
-FIRST_ANSWER = (575, 270)
-FIRST_PLACE = (300, 330)
-SHOP_EXIT = (1062, 640)
+
+def play_points():
+    """The stage points (1150 x 900) clicked at every turn of play, from play_points.txt."""
+    points = {}
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "play_points.txt")) as f:
+        for ln in f:
+            if ln.strip() and not ln.startswith("#"):
+                name, x, y = ln.split()
+                points[name] = (int(x), int(y))
+    return points
+
+
+POINTS = play_points()
+FIRST_ANSWER = POINTS["first_answer"]  # a text choice's first answer
+FIRST_PLACE = POINTS["first_place"]  # a place choice's first card, of two, three or four
+SHOP_EXIT = POINTS["shop_exit"]  # the shop's exit button
 ENDING = "结束ED"
 
 
