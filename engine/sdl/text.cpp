@@ -4,12 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <strings.h>
-#ifndef __EMSCRIPTEN__
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace sdl {
 
@@ -181,34 +175,6 @@ GlyphCache::~GlyphCache() {
     clear();
     for (auto& [k, f] : fonts_)
         if (f.first) TTF_CloseFont(f.first);
-#ifndef __EMSCRIPTEN__
-    for (auto& [path, m] : mapped_) munmap(m.data, m.size);
-#endif
-}
-
-// A font file read from memory: each glyph the game has not drawn yet makes FreeType seek and read
-// in the file, two system calls a glyph through a FILE; from a mapping it is a copy. Null where
-// the file cannot be mapped, which opens it the usual way.
-SDL_RWops* GlyphCache::openFontFile(const std::string& path) {
-#ifdef __EMSCRIPTEN__
-    (void)path;
-    return nullptr;
-#else
-    auto it = mapped_.find(path);
-    if (it == mapped_.end()) {
-        Mapped m;
-        int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        struct stat st{};
-        if (fd >= 0 && fstat(fd, &st) == 0 && st.st_size > 0 && st.st_size <= INT32_MAX) {
-            void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p != MAP_FAILED) m = Mapped{p, static_cast<size_t>(st.st_size)};
-        }
-        if (fd >= 0) close(fd);
-        it = mapped_.emplace(path, m).first;
-    }
-    if (!it->second.data) return nullptr;
-    return SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
-#endif
 }
 
 void GlyphCache::clear() {
@@ -253,8 +219,10 @@ TTF_Font* GlyphCache::font(const FontFace& face, int px, bool synthBold) {
         if (f && size != px && TTF_SetFontSize(f, px) == 0) size = px;
         return f;
     }
-    SDL_RWops* rw = openFontFile(face.path);
-    TTF_Font* f = rw ? TTF_OpenFontIndexRW(rw, 1, px, face.index) : TTF_OpenFontIndex(face.path.c_str(), px, face.index);
+    // Read through a file, not a mapping: FreeType reads a glyph's outline here and there in a
+    // 19 MB collection, and a mapping's pages (read ahead and in large folios around each) would
+    // stay the game's memory for the run, 10-14 MB of it.
+    TTF_Font* f = TTF_OpenFontIndex(face.path.c_str(), px, face.index);
     if (!f) {
         std::fprintf(stderr, "orrowen: cannot open font %s (face %d): %s\n", face.path.c_str(), face.index, TTF_GetError());
     } else {

@@ -99,7 +99,6 @@ private:
         return (uint64_t{ch} << 32) | (static_cast<uint64_t>(static_cast<uint32_t>(pixelSize)) << 1) | (bold ? 1 : 0);
     }
     TTF_Font* font(const FontFace& face, int pixelSize, bool synthBold);
-    SDL_RWops* openFontFile(const std::string& path);
     void drop(Glyph& g);
     Canvas& canvas_;
     FontFace regular_;
@@ -109,12 +108,6 @@ private:
     uint64_t draw_ = 1;
     uint64_t epoch_ = 0;
     std::map<std::tuple<std::string, int, bool>, std::pair<TTF_Font*, int>> fonts_;  // with the size it is set to
-    // Font files mapped into memory, for as long as any face opened from them (they outlive fonts_).
-    struct Mapped {
-        void* data = nullptr;
-        size_t size = 0;
-    };
-    std::map<std::string, Mapped> mapped_;
     std::map<char32_t, std::optional<FontFace>> fallback_;
 };
 
