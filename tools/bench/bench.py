@@ -152,9 +152,11 @@ FRAME_VARIANTS = (("OpenGL", {"SDL_RENDER_DRIVER": "opengl"}), ("SDL's software 
 # Our compositor, at each window size: p50 and p99 targets, and the slowest frame allowed.
 FRAME_TARGETS = ((1150, 900, 4, 8, None), (1920, 1080, 4, 8, None), (3840, 2160, 16, 33, 50))
 # Peak memory of the frame benchmark's process at 3840x2160: the pictures' whole budget there
-# (190 MB, 6 full-window frames) and what the rest takes today (the game, the fonts, the
-# compositor's frame and a picture being rasterised: about 90 MB).
-MEMORY_GOAL_4K_MB = 280
+# (190 MB, 6 full-window frames), which the cache fills once the still moments ready pictures
+# ahead; one picture more while it comes in and the least recently drawn goes (a background
+# there is 24 MB); and what the rest takes (the game, the fonts, the compositor's frame and a
+# picture being rasterised: about 90 MB).
+MEMORY_GOAL_4K_MB = 300
 
 
 def bench_frame(build, d, w, h, frames, env, extra=()):
