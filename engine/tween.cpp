@@ -113,7 +113,7 @@ void Tweens::finish(uint64_t id) {
 
 void Tweens::update() {
     double now = clock_.now();
-    running_.erase(std::remove_if(running_.begin(), running_.end(), [this](auto& t) {
+    running_.erase(std::remove_if(running_.begin(), running_.end(), [](auto& t) {
                        if (!t->dropped()) return false;
                        t->startEntry.cancel();
                        t->endEntry.cancel();

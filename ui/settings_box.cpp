@@ -164,7 +164,7 @@ void MainStage::显示提示框(const Event&) {
     stage.tweens().fromTo(*box, Prop::Alpha, 0.1, 1, 1, Ease::BackInOut);
     note("settings", "\"state\":\"opened\"");
 
-    box->child("fh_btn")->on(Ev::Click, kBoxHandlers[0][1], [this, box](const Event&) {
+    box->child("fh_btn")->on(Ev::Click, kBoxHandlers[0][1], [this](const Event&) {
         note("settings", "\"state\":\"title\"");
         stage.keys().off(Ev::KeyUp, "空格按下01");
         stopTypewriter();
